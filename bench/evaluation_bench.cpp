@@ -1,0 +1,148 @@
+// Times the evaluation run against two references in one process, so that the
+// ratios printed at the end compare like with like on a shared machine:
+//   literal  - every step as the exercise states it (quadratic);
+//   horner   - the plain byte-at-a-time loop r = (10 r + d) mod k.
+// The run's listing is counted, not stored, so that the figures are the run's
+// own and not a container's.
+
+#include "../tests/literal_run.h"
+#include "divisor.h"
+#include "evaluation.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+const std::string &RandomDigits(std::size_t length)
+{
+    static std::map<std::size_t, std::string> cache;
+    std::string &digits = cache[length];
+    if (digits.empty()) {
+        std::mt19937_64 random(length);
+        digits.resize(length);
+        for (char &c : digits)
+            c = static_cast<char>('1' + random() % 9);
+    }
+    return digits;
+}
+
+class CountingListing final : public fattorita::Listing {
+public:
+    void Clear() override { bytes = 0; }
+    void Append(std::string_view line) override { bytes += line.size() + 1; }
+    std::size_t bytes = 0;
+};
+
+void Run(benchmark::State &state)
+{
+    const std::string &number = RandomDigits(static_cast<std::size_t>(state.range(0)));
+    const std::string divisor = std::to_string(state.range(1));
+    fattorita::Evaluation evaluation;
+    CountingListing listing;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(evaluation.Run(number, divisor, listing));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Horner(benchmark::State &state)
+{
+    const std::string &number = RandomDigits(static_cast<std::size_t>(state.range(0)));
+    const auto k = static_cast<std::uint64_t>(state.range(1));
+    for (auto _ : state) {
+        std::uint64_t r = 0;
+        for (const char c : number)
+            r = (10 * r + static_cast<std::uint64_t>(c - '0')) % k;
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Literal(benchmark::State &state)
+{
+    const std::string &number = RandomDigits(static_cast<std::size_t>(state.range(0)));
+    const std::string divisor = std::to_string(state.range(1));
+    for (auto _ : state) {
+        literal::Run run;
+        benchmark::DoNotOptimize(run(number, divisor));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void DivisorCheck(benchmark::State &state)
+{
+    const std::string divisor = std::to_string(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fattorita::CheckDivisor(divisor));
+}
+
+void PlainWilson(benchmark::State &state)
+{
+    const auto k = static_cast<fattorita::Integer>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(literal::FactorialMod(k - 1, k) == k - 1);
+}
+
+void DigitArgs(benchmark::internal::Benchmark *b, std::int64_t max_length)
+{
+    for (const std::int64_t k : {7, 199, 2})
+        for (std::int64_t length = 1000; length <= max_length; length *= 10)
+            b->Args({length, k});
+    b->ArgNames({"L", "k"})->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(Run)->Apply([](auto *b) { DigitArgs(b, 10000000); });
+BENCHMARK(Horner)->Apply([](auto *b) { DigitArgs(b, 10000000); });
+BENCHMARK(Literal)->Apply([](auto *b) { DigitArgs(b, 10000); });
+BENCHMARK(DivisorCheck)->ArgName("k")->Arg(46337)->Arg(1000003)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainWilson)->ArgName("k")->Arg(46337)->Arg(1000003)->Unit(benchmark::kMillisecond);
+
+// Keeps every run's time so that the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+
+    void PrintRatio(const std::string &slow, const std::string &fast) const
+    {
+        const auto s = times.find(slow), f = times.find(fast);
+        if (s != times.end() && f != times.end())
+            std::printf("  %-34s / %-30s %10.1f\n", slow.c_str(), fast.c_str(), s->second / f->second);
+    }
+
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    std::printf("\nTime ratios (how many times faster the run is):\n");
+    for (const char *k : {"7", "199", "2"}) {
+        for (const char *length : {"1000", "10000", "100000", "1000000", "10000000"}) {
+            const std::string args = std::string("/L:") + length + "/k:" + k;
+            reporter.PrintRatio("Horner" + args, "Run" + args);
+            reporter.PrintRatio("Literal" + args, "Run" + args);
+        }
+    }
+    for (const char *k : {"46337", "1000003"})
+        reporter.PrintRatio(std::string("PlainWilson/k:") + k, std::string("DivisorCheck/k:") + k);
+    benchmark::Shutdown();
+    return 0;
+}

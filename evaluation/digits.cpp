@@ -1,0 +1,132 @@
+// DecimalResidue reads 16 digits per step: two 8-byte words are turned into
+// their values with a few multiplications (SWAR), joined into a value below
+// 10^16, and folded into the residue as r = (r * 10^16 + value) mod k. Both
+// terms stay below 2^63 since r and 10^16 mod k are below 2^31. The remainder
+// is a Barrett reduction (one high multiplication, one correction) instead of
+// a hardware division, and four independent chains over interleaved 16-digit
+// blocks keep the multipliers busy; they are joined with powers of 10 at the
+// end.
+
+#include "digits.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace fattorita {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "the digit words are read little-endian");
+
+__extension__ using Wide = unsigned __int128;
+
+constexpr std::uint64_t kEightZeros = 0x3030303030303030;
+
+std::uint64_t LoadWord(const char *p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+bool IsEightDigits(std::uint64_t word)
+{
+    // Each byte is 0x30..0x39 exactly when its high nibble is 3 both as it
+    // stands and after adding 6 (which carries 0x3A..0x3F into 0x40..).
+    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0;
+    return ((word & high) | (((word + 0x0606060606060606) & high) >> 4)) == 0x3333333333333333;
+}
+
+// Value of eight digits, the first character the most significant.
+std::uint64_t EightDigitsValue(std::uint64_t word)
+{
+    word -= kEightZeros;
+    word = word * 10 + (word >> 8);  // two-digit values in every other byte
+    constexpr std::uint64_t mask = 0x000000FF000000FF;
+    constexpr std::uint64_t mul1 = 100 + (1000000ULL << 32);
+    constexpr std::uint64_t mul2 = 1 + (10000ULL << 32);
+    return (((word & mask) * mul1) + (((word >> 16) & mask) * mul2)) >> 32;
+}
+
+std::uint64_t SixteenDigitsValue(const char *p)
+{
+    return EightDigitsValue(LoadWord(p)) * 100000000 + EightDigitsValue(LoadWord(p + 8));
+}
+
+// x mod k for x < 2^63 and 2 <= k < 2^31.
+class Reducer {
+public:
+    explicit Reducer(std::uint64_t k) : k_(k), inverse_(UINT64_MAX / k) {}
+
+    std::uint64_t operator()(std::uint64_t x) const
+    {
+        const auto q = static_cast<std::uint64_t>((Wide(x) * inverse_) >> 64);
+        const std::uint64_t r = x - q * k_;  // below 2k
+        return r >= k_ ? r - k_ : r;
+    }
+
+    std::uint64_t Power(std::uint64_t base, std::uint64_t exp) const
+    {
+        std::uint64_t result = 1 % k_;
+        base = (*this)(base % k_);
+        for (; exp != 0; exp >>= 1) {
+            if (exp & 1)
+                result = (*this)(result * base);
+            base = (*this)(base * base);
+        }
+        return result;
+    }
+
+private:
+    std::uint64_t k_;
+    std::uint64_t inverse_;
+};
+
+}  // namespace
+
+std::size_t TrailingDigitCount(std::string_view text)
+{
+    const char *const begin = text.data();
+    const char *end = begin + text.size();
+    while (end - begin >= 8 && IsEightDigits(LoadWord(end - 8)))
+        end -= 8;
+    while (end != begin && end[-1] >= '0' && end[-1] <= '9')
+        --end;
+    return static_cast<std::size_t>(begin + text.size() - end);
+}
+
+Integer DecimalResidue(std::string_view digits, Integer k)
+{
+    const Reducer reduce(static_cast<std::uint64_t>(k));
+    constexpr std::size_t kBlock = 16;
+    constexpr std::size_t kChains = 4;
+    constexpr std::size_t kStride = kBlock * kChains;
+
+    // The leading digits that do not fill a whole stride, by plain Horner.
+    const std::size_t head = digits.size() % kStride;
+    std::uint64_t r = 0;
+    for (std::size_t i = 0; i < head; ++i)
+        r = reduce(r * 10 + static_cast<std::uint64_t>(digits[i] - '0'));
+
+    // Chain j gathers the blocks j, j + 4, j + 8, ... of every stride, so
+    // the value is the sum of chain j times 10^(16 (3 - j)). The head comes
+    // before all strides and is multiplied by 10^64 once per stride, which
+    // the last chain (weight 1) does.
+    const std::uint64_t stride_power = reduce.Power(10, kStride);
+    std::uint64_t chain[kChains] = {0, 0, 0, r};
+    for (const char *p = digits.data() + head, *end = digits.data() + digits.size(); p != end; p += kStride) {
+        chain[0] = reduce(chain[0] * stride_power + SixteenDigitsValue(p));
+        chain[1] = reduce(chain[1] * stride_power + SixteenDigitsValue(p + kBlock));
+        chain[2] = reduce(chain[2] * stride_power + SixteenDigitsValue(p + 2 * kBlock));
+        chain[3] = reduce(chain[3] * stride_power + SixteenDigitsValue(p + 3 * kBlock));
+    }
+
+    const std::uint64_t block_power = reduce.Power(10, kBlock);
+    std::uint64_t sum = 0;
+    for (const std::uint64_t c : chain)
+        sum = reduce(sum * block_power + c);
+    return static_cast<Integer>(sum);
+}
+
+}  // namespace fattorita

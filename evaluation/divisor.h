@@ -1,0 +1,20 @@
+// The divisor check by Wilson's theorem: k > 1 is prime exactly when
+// (k - 1)! leaves the remainder k - 1 on division by k.
+#pragma once
+
+#include "integer.h"
+
+#include <optional>
+#include <string_view>
+
+namespace fattorita {
+
+// a! mod b for a >= 0 and b >= 1; 1 for every a below 2, not reduced, so
+// FactorialMod(0, 1) is 1. Exact for every b up to 2147483647.
+Integer FactorialMod(Integer a, Integer b);
+
+// The divisor's value when its text converts to a positive Integer k with
+// FactorialMod(k - 1, k) equal to (k - 1) mod k; nothing otherwise.
+std::optional<Integer> CheckDivisor(std::string_view divisor_text);
+
+}  // namespace fattorita

@@ -1,0 +1,97 @@
+// The evaluation run: from a number text and a divisor text to the
+// congruence listing and a verdict, or to an input error. It knows nothing of
+// windows; the main window and the command-line checker each supply a Listing.
+#pragma once
+
+#include "integer.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace fattorita {
+
+// Where the congruence lines go, one line per call.
+class Listing {
+public:
+    virtual ~Listing() = default;
+    virtual void Clear() = 0;
+    virtual void Append(std::string_view line) = 0;
+};
+
+// A plain list of lines.
+class LineList final : public Listing {
+public:
+    void Clear() override { lines.clear(); }
+    void Append(std::string_view line) override { lines.emplace_back(line); }
+
+    std::vector<std::string> lines;
+};
+
+// The two fields that govern the listing across the places of one run.
+struct ListingState {
+    Integer FirstResidue = 0;   // residue of place 0 once evaluated, else 0
+    bool PeriodClosed = false;  // a residue has come back to FirstResidue
+
+    friend bool operator==(const ListingState &, const ListingState &) = default;
+};
+
+enum class Input { Number, Divisor };
+
+inline constexpr std::string_view kDivisorRefused = "Inserire un numero primo positivo!";
+inline constexpr std::string_view kNumberMissing = "Manca il numero da valutare!";
+inline constexpr std::string_view kNotANumber = "Inserire un numero!";
+
+struct Verdict {
+    bool divisible = false;
+    std::string sentence;
+
+    std::string_view text() const { return divisible ? "SI" : "NO"; }
+    friend bool operator==(const Verdict &, const Verdict &) = default;
+};
+
+struct InputError {
+    std::string_view message;  // one of the three texts above
+    Input focus;               // the input to correct
+
+    friend bool operator==(const InputError &, const InputError &) = default;
+};
+
+using Outcome = std::variant<Verdict, InputError>;
+
+// The number text, " è divisibile per " or " non è divisibile per ", and the
+// divisor text, both exactly as typed.
+std::string VerdictSentence(Integer sum, std::string_view number_text, std::string_view divisor_text);
+
+// Holds the listing state between runs; the main window keeps one for its life.
+class Evaluation {
+public:
+    Evaluation() = default;
+    explicit Evaluation(ListingState state) : state_(state) {}
+
+    const ListingState &state() const { return state_; }
+
+    // Used by the clear command and at window creation.
+    void ResetPeriod() { state_.PeriodClosed = false; }
+
+    // base^exp mod k for exp >= 0 and k >= 2. Records the congruence line
+    // "10^exp = r (mod k)" while the period is open; a residue equal to
+    // FirstResidue closes it first.
+    Integer PowerResidue(Integer base, Integer exp, Integer k, Listing &listing);
+
+    // The whole run: clears the listing, checks the divisor, then the number,
+    // walking its places from the right. On a bad character the lines of the
+    // places to its right stay in the listing.
+    Outcome Run(std::string_view number_text, std::string_view divisor_text, Listing &listing);
+
+private:
+    // Places are counted wider than an Integer so that a number text of more
+    // than 2^31 characters still gets the right place in its lines.
+    void Record(std::uint64_t place, Integer r, Integer k, Listing &listing);
+
+    ListingState state_;
+};
+
+}  // namespace fattorita

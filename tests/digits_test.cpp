@@ -1,0 +1,61 @@
+#include "digits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace {
+
+using fattorita::Integer;
+
+Integer Horner(const std::string &digits, Integer k)
+{
+    std::uint64_t r = 0;
+    for (const char c : digits)
+        r = (r * 10 + static_cast<std::uint64_t>(c - '0')) % static_cast<std::uint64_t>(k);
+    return static_cast<Integer>(r);
+}
+
+TEST(DecimalResidueTest, AgreesWithHornerAcrossBlockBoundaries)
+{
+    std::mt19937_64 random(7);
+    for (const Integer k : {2, 3, 7, 199, 46337, 1000003, 2147483629, 2147483647}) {
+        for (std::size_t length = 0; length <= 300; ++length) {
+            std::string digits(length, '0');
+            for (char &c : digits)
+                c = static_cast<char>('0' + random() % 10);
+            ASSERT_EQ(fattorita::DecimalResidue(digits, k), Horner(digits, k)) << "k " << k << ", " << digits;
+        }
+    }
+}
+
+TEST(DecimalResidueTest, LargestDigitsAndLargestModulus)
+{
+    for (const std::size_t length : {64u, 100000u, 100037u}) {
+        const std::string nines(length, '9');
+        EXPECT_EQ(fattorita::DecimalResidue(nines, 2147483647), Horner(nines, 2147483647)) << length;
+        EXPECT_EQ(fattorita::DecimalResidue(nines, 2147483646), Horner(nines, 2147483646)) << length;
+    }
+}
+
+TEST(TrailingDigitCountTest, StopsAtTheRightmostNonDigitWhateverTheByte)
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte >= '0' && byte <= '9')
+            continue;
+        for (std::size_t length = 1; length <= 24; ++length) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string text(length, '5');
+                text[at] = static_cast<char>(byte);
+                ASSERT_EQ(fattorita::TrailingDigitCount(text), length - at - 1)
+                    << "byte " << byte << " at " << at << " of " << length;
+            }
+        }
+    }
+    EXPECT_EQ(fattorita::TrailingDigitCount(""), 0u);
+    EXPECT_EQ(fattorita::TrailingDigitCount(std::string(1000, '0')), 1000u);
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The real run takes shortcuts (residues carried from place to place, the
+// listing stopped once the period closes, the sum 16 digits at a time); the
+// literal run does every step as written. On random inputs they must agree in
+// the listing, the outcome and the listing state left behind.
+
+#include "evaluation.h"
+#include "literal_run.h"
+#include "printers.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Divisors()
+{
+    std::vector<std::string> divisors;
+    for (int k = 2; k < 200; ++k)
+        if (literal::FactorialMod(k - 1, k) == k - 1)
+            divisors.push_back(std::to_string(k));
+    for (const char *k : {"211", "997", "7919", "46337", "65537", "1000003", "$b", " 13", "+7", "0017"})
+        divisors.emplace_back(k);
+    for (const char *bad : {"1", "4", "91", "0", "-7", "", "x", "7 "})
+        divisors.emplace_back(bad);
+    return divisors;
+}
+
+TEST(EquivalenceTest, RealRunAgreesWithTheLiteralSteps)
+{
+    const std::vector<std::string> divisors = Divisors();
+    const std::string bad_characters = std::string(" a-+.,x\t\xC3\xA8/:", 14) + std::string(1, '\0');
+    std::mt19937_64 random(20261216);
+
+    for (int round = 0; round < 600; ++round) {
+        const std::string &divisor = divisors[random() % divisors.size()];
+        std::string number(random() % 3001, '0');
+        for (char &c : number)
+            c = static_cast<char>('0' + random() % 10);
+        if (!number.empty() && random() % 3 == 0)
+            number[random() % number.size()] = bad_characters[random() % bad_characters.size()];
+
+        const fattorita::ListingState before{static_cast<fattorita::Integer>(random() % 3), random() % 2 == 0};
+        fattorita::Evaluation real(before);
+        fattorita::LineList real_listing;
+        literal::Run reference{before, {}};
+
+        SCOPED_TRACE("round " + std::to_string(round) + ", divisor \"" + divisor + "\", length "
+            + std::to_string(number.size()));
+        ASSERT_EQ(real.Run(number, divisor, real_listing), reference(number, divisor));
+        ASSERT_EQ(real_listing.lines, reference.lines);
+        ASSERT_EQ(real.state(), reference.state);
+    }
+}
+
+}  // namespace
