@@ -31,7 +31,8 @@ std::vector<std::string> Divisors()
 TEST(EquivalenceTest, RealRunAgreesWithTheLiteralSteps)
 {
     const std::vector<std::string> divisors = Divisors();
-    const std::string bad_characters = std::string(" a-+.,x\t\xC3\xA8/:", 14) + std::string(1, '\0');
+    using namespace std::string_literals;
+    const std::string bad_characters = " a-+.,x\t\xC3\xA8/:\0"s;
     std::mt19937_64 random(20261216);
 
     for (int round = 0; round < 600; ++round) {
