@@ -1,0 +1,158 @@
+#include "application.h"
+
+#include "dialogs.h"
+#include "geometry.h"
+#include "hints.h"
+#include "window_state.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFont>
+
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace platform {
+
+QString ApplicationTitle(const QString &executable_path)
+{
+    const qsizetype separator = std::max(executable_path.lastIndexOf(u'\\'), executable_path.lastIndexOf(u'/'));
+    QString name = executable_path.mid(separator + 1);
+    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QFont ClassicFont(int point_size)
+{
+    QFont font(QStringLiteral("MS Sans Serif"), point_size);
+    // Liberation Sans runs about 6% wider than the face the layouts were
+    // measured in; condensed by that much every caption fits its box.
+    font.setStretch(94);
+    return font;
+}
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    title_ = ApplicationTitle(applicationFilePath());
+    // The windows are laid out for these faces; Liberation's metrics are the
+    // closest on a Debian desktop.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    setFont(ClassicFont(8));
+    // The program ends when its main window closes, whatever else is open.
+    setQuitOnLastWindowClosed(false);
+    InstallHintSwitch(*this);
+    InstallFormEnabling(*this);
+    EndAtShutdown();
+}
+
+namespace {
+
+int shutdown_pipe[2] = {-1, -1};
+
+void OnShutdownSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(shutdown_pipe[1], &byte, 1);
+}
+
+}  // namespace
+
+void Application::EndAtShutdown()
+{
+    // The desktop ends its programs with SIGTERM at log-off and shut-down;
+    // the signal only wakes the loop, which then takes the immediate exit.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, shutdown_pipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(shutdown_pipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] { Terminate(); });
+    struct sigaction action = {};
+    action.sa_handler = OnShutdownSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+Application::~Application() { DestroyForms(); }
+
+Application &Application::Instance() { return *static_cast<Application *>(QCoreApplication::instance()); }
+
+void Application::Adopt(std::unique_ptr<QWidget> form)
+{
+    QWidget &window = *form;
+    window.installEventFilter(this);
+    forms_.push_back(std::move(form));
+    if (window.property(kVisibleOnCreate).toBool()) {
+        window.show();
+        window.activateWindow();
+    }
+}
+
+bool Application::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *window = qobject_cast<QWidget *>(watched);
+    if (window && event->type() == QEvent::Show && window->property(kCentredOnFirstShow).toBool()) {
+        window->setProperty(kCentredOnFirstShow, false);
+        CentreOnScreen(*window);
+    }
+    if (window && event->type() == QEvent::Close && window == mainForm()) {
+        // The main window is not hidden: the loop ends at the quit request and
+        // the exit steps take the window away.
+        event->ignore();
+        QMetaObject::invokeMethod(
+            this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        return true;
+    }
+    return QApplication::eventFilter(watched, event);
+}
+
+void Application::DestroyForms()
+{
+    while (!forms_.empty())
+        forms_.pop_back();
+}
+
+int Application::Run(const std::function<void()> &create_forms)
+{
+    try {
+        create_forms();
+    } catch (const std::exception &error) {
+        FailureBox(QStringLiteral("Application Error"),
+            QStringLiteral("Impossibile avviare il programma: %1.").arg(QString::fromUtf8(error.what())));
+        DestroyForms();
+        return 1;
+    }
+    if (QWidget *main = mainForm())
+        main->show();
+    exec();
+    DestroyForms();
+    return 0;
+}
+
+void Application::Terminate()
+{
+    DestroyForms();
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
+void Application::ShowException(const QString &message) { FailureBox(title_, message + u'.'); }
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        ShowException(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowException(QStringLiteral("Errore imprevisto"));
+    }
+    return false;
+}
+
+}  // namespace platform

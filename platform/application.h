@@ -1,0 +1,97 @@
+// The application object: the program's title, its windows in the order they
+// were created, the message loop, and every way the program ends.
+//
+// Windows are created once, by CreateForm, and live until the end; the first
+// one created is the main window, and closing it ends the program. An error
+// that escapes an event handler is shown in a box and the loop goes on; one
+// that escapes start-up ends the program with exit code 1.
+#pragma once
+
+#include <QApplication>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// The title derived from an executable's file name: the part after the last
+// path separator, cut at its first full stop, every character after the
+// first in lower case ("TOOLBOX.EXE" -> "Toolbox", "Report.old.exe" -> "Report").
+QString ApplicationTitle(const QString &executable_path);
+
+// The sans-serif face of the windows at the given size: "MS Sans Serif",
+// served by Liberation Sans, condensed to the original's widths. It is the
+// application's default font; the layouts ask for the same family.
+QFont ClassicFont(int point_size);
+
+// Top-level widgets that mark themselves with this property are shown by
+// CreateForm as soon as they are created.
+inline constexpr char kVisibleOnCreate[] = "visibleOnCreate";
+// ... and with this one are centred on the screen the first time they are shown.
+inline constexpr char kCentredOnFirstShow[] = "centredOnFirstShow";
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    static Application &Instance();
+
+    const QString &title() const { return title_; }
+    QWidget *mainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+    // Creates a window of class T and stores it in reference. Its creation
+    // handler FormCreate, when it has one, runs after its layout is loaded;
+    // an error there is shown like any handler's, and the window stays. If
+    // construction itself fails the reference stays empty and the error goes on.
+    template <class T> void CreateForm(T *&reference);
+
+    // Start-up (create_forms), the message loop, then the exit steps.
+    // Returns the exit code: 0, or 1 when start-up failed.
+    int Run(const std::function<void()> &create_forms);
+
+    // Ends the program at once from inside a handler: the windows are
+    // destroyed newest first, no close handler runs, nothing returns to the
+    // message loop, and the process ends with exit code 0.
+    [[noreturn]] void Terminate();
+
+    // Destroys the windows, newest first.
+    void DestroyForms();
+
+    // The box for an error that escaped a handler: its message and ".",
+    // captioned with the application title.
+    void ShowException(const QString &message);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    void EndAtShutdown();
+    void Adopt(std::unique_ptr<QWidget> form);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    QString title_;
+    std::vector<std::unique_ptr<QWidget>> forms_;
+};
+
+template <class T> void Application::CreateForm(T *&reference)
+{
+    reference = nullptr;
+    auto form = std::make_unique<T>();
+    reference = form.get();
+    if constexpr (requires { form->FormCreate(); }) {
+        try {
+            form->FormCreate();
+        } catch (const std::exception &error) {
+            ShowException(QString::fromUtf8(error.what()));
+        }
+    }
+    Adopt(std::move(form));
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "controls.h"
+
+#include <QFocusEvent>
+
+namespace platform {
+
+void MakeFreeTextCombo(QComboBox &combo)
+{
+    combo.setInsertPolicy(QComboBox::NoInsert);
+    // The completer would swallow the first Enter and rewrite texts that
+    // match an item case-insensitively.
+    combo.setCompleter(nullptr);
+}
+
+namespace {
+
+class SelectAllFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn) {
+            switch (static_cast<QFocusEvent *>(event)->reason()) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+            case Qt::OtherFocusReason:
+                // The edit box's own focus handling keeps a selection for these reasons.
+                static_cast<QLineEdit *>(watched)->selectAll();
+                break;
+            default:  // mouse, window activation, closing menus
+                break;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void SelectAllOnFocus(QLineEdit &edit) { edit.installEventFilter(new SelectAllFilter(&edit)); }
+
+}  // namespace platform

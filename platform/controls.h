@@ -1,0 +1,34 @@
+// Behaviour of single controls that the windows rely on.
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QObject>
+
+namespace platform {
+
+// The change event of an edit box: every change of its text, also one made
+// by the program; setting the text it already has raises nothing.
+template <class Handler> void OnChange(QLineEdit &edit, QObject &context, Handler handler)
+{
+    QObject::connect(&edit, &QLineEdit::textChanged, &context, [handler](const QString &) { handler(); });
+}
+
+// The change event of an editable combo box: the user's typing, deleting,
+// cutting and pasting in its field, and every choice from its list (mouse,
+// arrow keys); never a change made by the program.
+template <class Handler> void OnChange(QComboBox &combo, QObject &context, Handler handler)
+{
+    QObject::connect(combo.lineEdit(), &QLineEdit::textEdited, &context, [handler](const QString &) { handler(); });
+    QObject::connect(&combo, &QComboBox::activated, &context, [handler](int) { handler(); });
+}
+
+// Sets up an editable combo box as a free text field with a list of offers:
+// Enter neither adds the text to the list nor completes it.
+void MakeFreeTextCombo(QComboBox &combo);
+
+// The edit box selects all its text whenever it gets the focus by keyboard or
+// by the program, but not by a mouse click.
+void SelectAllOnFocus(QLineEdit &edit);
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "dialogs.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include "geometry.h"
+
+namespace platform {
+
+namespace {
+
+std::function<void(QMessageBox &)> &Responder()
+{
+    static std::function<void(QMessageBox &)> responder;
+    return responder;
+}
+
+}  // namespace
+
+void MessageBox::SetResponder(std::function<void(QMessageBox &)> responder) { Responder() = std::move(responder); }
+
+void MessageBox::showEvent(QShowEvent *event)
+{
+    QMessageBox::showEvent(event);
+    // A box with a parent window is centred on that window; ours go to the
+    // middle of the screen.
+    CentreOnScreen(*this);
+    if (Responder()) {
+        QPointer<QMessageBox> box(this);
+        QTimer::singleShot(0, this, [box] {
+            if (box && box->isVisible())
+                Responder()(*box);
+        });
+    }
+}
+
+namespace {
+
+// Roles other than ActionRole are reordered after the desktop's button
+// layout; ActionRole buttons stay in the order they were added.
+QPushButton *AddButton(QMessageBox &box, const QString &text) { return box.addButton(text, QMessageBox::ActionRole); }
+
+void ShowOkBox(QMessageBox::Icon icon, const QString &title, const QString &message)
+{
+    MessageBox box(icon, title, message, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton *ok = AddButton(box, QStringLiteral("OK"));
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+}  // namespace
+
+void ErrorBox(const QString &message) { ShowOkBox(QMessageBox::Critical, QStringLiteral("Error"), message); }
+
+void FailureBox(const QString &title, const QString &message) { ShowOkBox(QMessageBox::Critical, title, message); }
+
+Answer ConfirmationBox(const QString &message)
+{
+    MessageBox box(
+        QMessageBox::Question, QStringLiteral("Confirm"), message, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton *yes = AddButton(box, QStringLiteral("&Yes"));
+    QPushButton *no = AddButton(box, QStringLiteral("&No"));
+    QPushButton *cancel = AddButton(box, QStringLiteral("Cancel"));
+    box.setDefaultButton(yes);
+    box.setEscapeButton(cancel);  // also what closing the box answers
+    box.exec();
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    if (box.clickedButton() == no)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#include "form.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace platform {
+
+void Form::SetDefaultButton(QPushButton *button)
+{
+    default_button_ = button;
+    // Outside a dialog the default frame is only drawn, not acted on.
+    button->setDefault(true);
+    // A focused push button answers Enter only when it is auto-default.
+    for (QPushButton *push : findChildren<QPushButton *>())
+        push->setAutoDefault(true);
+}
+
+void Form::SetPopupMenu(QMenu *menu) { popup_menu_ = menu; }
+
+void Form::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || event->modifiers() & ~Qt::KeypadModifier) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    for (QWidget *w = focusWidget(); w && w != this; w = w->parentWidget())
+        if (qobject_cast<QPlainTextEdit *>(w))
+            return;
+    if (default_button_ && default_button_->isEnabled())
+        default_button_->click();
+}
+
+void Form::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!popup_menu_)
+        return;
+    QPoint at = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+            return;
+        if (QWidget *focus = focusWidget())
+            at = focus->mapToGlobal(QPoint(0, 0));
+    }
+    event->accept();
+    popup_menu_->popup(at);
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "hints.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QVariant>
+#include <QWidget>
+
+namespace platform {
+
+void SetHint(QWidget &control, const QString &hint) { control.setToolTip(hint); }
+
+QString Hint(const QWidget &control) { return control.toolTip(); }
+
+void SetShowHint(QWidget &control, bool show) { control.setProperty(kShowHint, show); }
+
+bool ShowsHint(const QWidget &control)
+{
+    for (const QWidget *w = &control; w; w = w->parentWidget()) {
+        const QVariant show = w->property(kShowHint);
+        if (show.isValid())
+            return show.toBool();
+        if (w->isWindow())
+            break;
+    }
+    return true;
+}
+
+namespace {
+
+// The nearest control, from the one under the pointer up to its window, that
+// has a hint: inner parts of a control (a combo box's text field, a memo's
+// viewport) show the control's hint.
+QWidget *HintControl(QWidget *under_pointer)
+{
+    for (QWidget *w = under_pointer; w; w = w->parentWidget()) {
+        if (!w->toolTip().isEmpty())
+            return w;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// Hints are shown as the text they hold, never read as markup.
+QString Displayed(const QString &hint)
+{
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + hint.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+class HintSwitch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip || !watched->isWidgetType())
+            return false;
+        QWidget *control = HintControl(static_cast<QWidget *>(watched));
+        if (!control || !ShowsHint(*control)) {
+            QToolTip::hideText();
+            return true;
+        }
+        const auto *help = static_cast<QHelpEvent *>(event);
+        QToolTip::showText(help->globalPos(), Displayed(control->toolTip()), control);
+        return true;
+    }
+};
+
+}  // namespace
+
+void InstallHintSwitch(QApplication &application) { application.installEventFilter(new HintSwitch(&application)); }
+
+}  // namespace platform

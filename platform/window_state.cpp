@@ -1,0 +1,106 @@
+#include "window_state.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
+
+namespace platform {
+
+namespace {
+
+constexpr char kFormDisabled[] = "formDisabled";
+
+bool IsInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::ToolTip:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::InputMethod:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Another visible window of the program to hand the activation to.
+QWidget *OtherVisibleWindow(const QWidget &form)
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window != &form && window->isVisible() && !(window->windowType() == Qt::Popup)
+            && !(window->windowType() == Qt::ToolTip) && IsFormEnabled(*window))
+            return window;
+    return nullptr;
+}
+
+class FormEnabling : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || IsFormEnabled(*widget->window()))
+            return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();  // no access key or shortcut of the form fires
+            return true;
+        }
+        if (event->type() == QEvent::WindowActivate && widget->isWindow()) {
+            // A disabled window passes the activation on, as a click on the
+            // owner of an open dialog brings the dialog back.
+            QTimer::singleShot(0, widget, [widget] {
+                if (QWidget *other = OtherVisibleWindow(*widget)) {
+                    other->raise();
+                    other->activateWindow();
+                }
+            });
+            return false;
+        }
+        return IsInput(event->type());
+    }
+};
+
+}  // namespace
+
+void SetFormEnabled(QWidget &form, bool enabled)
+{
+    form.setProperty(kFormDisabled, !enabled);
+    if (!enabled && QApplication::activePopupWidget())
+        QApplication::activePopupWidget()->close();
+}
+
+bool IsFormEnabled(const QWidget &form) { return !form.property(kFormDisabled).toBool(); }
+
+void ShowSecondary(QWidget &window)
+{
+    window.showNormal();
+    window.raise();
+    window.activateWindow();
+}
+
+void InstallFormEnabling(QApplication &application) { application.installEventFilter(new FormEnabling(&application)); }
+
+}  // namespace platform

@@ -1,0 +1,123 @@
+// xwindow: a few window-manager moves for the end-to-end tests, on an X
+// server with no window manager (Xvfb).
+//   xwindow wait TITLE [S] waits up to S seconds (10) for a viewable window, prints its id
+//   xwindow gone TITLE [S] waits up to S seconds (10) until no such window is viewable
+//   xwindow count          prints how many top-level windows are viewable
+//   xwindow close TITLE    asks the window to close, as its title-bar button does
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string Title(Display *display, Window window)
+{
+    const Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    std::string title;
+    if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8, &type, &format, &count, &after, &data)
+            == Success
+        && data) {
+        title.assign(reinterpret_cast<char *>(data), count);
+        XFree(data);
+    }
+    return title;
+}
+
+std::vector<Window> ViewableWindows(Display *display)
+{
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::vector<Window> viewable;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return viewable;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
+            && attributes.c_class == InputOutput && attributes.override_redirect == False)
+            viewable.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return viewable;
+}
+
+Window Find(Display *display, const std::string &title)
+{
+    for (const Window window : ViewableWindows(display))
+        if (Title(display, window) == title)
+            return window;
+    return 0;
+}
+
+template <class Condition> bool WaitFor(double seconds, Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+void Close(Display *display, Window window)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    Display *display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fputs("xwindow: no display\n", stderr);
+        return 2;
+    }
+    const std::string command = argc > 1 ? argv[1] : "";
+    const std::string title = argc > 2 ? argv[2] : "";
+    const double seconds = argc > 3 ? std::atof(argv[3]) : 10;
+    int status = 0;
+    if (command == "wait") {
+        Window found = 0;
+        status = WaitFor(seconds, [&] { return (found = Find(display, title)) != 0; }) ? 0 : 1;
+        if (found)
+            std::printf("%lu\n", found);
+    } else if (command == "gone") {
+        status = WaitFor(seconds, [&] { return Find(display, title) == 0; }) ? 0 : 1;
+    } else if (command == "count") {
+        std::printf("%zu\n", ViewableWindows(display).size());
+    } else if (command == "close") {
+        const Window window = Find(display, title);
+        if (window)
+            Close(display, window);
+        status = window ? 0 : 1;
+    } else {
+        std::fputs("usage: xwindow wait|gone|count|close [TITLE]\n", stderr);
+        status = 2;
+    }
+    XCloseDisplay(display);
+    return status;
+}

@@ -1,0 +1,563 @@
+// The main window as the user meets it: its layout and menus read back from
+// the real window, the keyboard and mouse conventions, and the evaluation as
+// it shows up in the controls.
+
+#include "support.h"
+
+#include "hints.h"
+#include "ui_unit1.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+#include "windows.h"
+
+#include <QContextMenuEvent>
+#include <QFontInfo>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QTextDocumentFragment>
+#include <QToolTip>
+
+namespace {
+
+Ui::TForm1 &Controls() { return *Form1->ui; }
+
+QWidget *Control(const QString &name) { return Form1->findChild<QWidget *>(name); }
+
+QStringList Lines() { return Controls().Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts); }
+
+QString Caption(const QWidget *w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    if (auto *group = qobject_cast<const QGroupBox *>(w))
+        return group->title();
+    if (auto *edit = qobject_cast<const QLineEdit *>(w))
+        return edit->text();
+    if (auto *combo = qobject_cast<const QComboBox *>(w))
+        return combo->currentText();
+    return QString();
+}
+
+QString ShownHint(QWidget *w, QPoint at = QPoint(2, 2))
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("(an earlier hint stayed on screen)");
+    QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &help);
+    return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText() : QString();
+}
+
+void Evaluate(const QString &number, const QString &divisor)
+{
+    Controls().Edit1->setText(number);
+    Controls().ComboBox1->setEditText(divisor);
+    QTest::mouseClick(Controls().BitBtn1, Qt::LeftButton);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { support::CreateWindows(); }
+    void cleanup() { support::DestroyWindows(); }
+
+    void controlsAreLaidOutAsDescribed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("shows_hint");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<bool>("takes_focus");
+
+        const QString sans = QStringLiteral("Liberation Sans"), mono = QStringLiteral("Liberation Mono");
+        QTest::newRow("Label1") << "Label1"
+                                << "QLabel" << QRect(16, 16, 112, 16) << "Inserire un numero:"
+                                << "" << false << sans << 13 << false;
+        QTest::newRow("Label2") << "Label2"
+                                << "QLabel" << QRect(16, 56, 78, 16) << "Divisibie per:"
+                                << "" << false << sans << 13 << false;
+        QTest::newRow("SpeedButton1") << "SpeedButton1"
+                                      << "QToolButton" << QRect(352, 248, 97, 25) << "&Uscita"
+                                      << "Esce dal programma" << true << sans << 11 << false;
+        QTest::newRow("Label4") << "Label4"
+                                << "QLabel" << QRect(264, 56, 60, 13) << "Congruenze:"
+                                << "" << false << sans << 11 << false;
+        QTest::newRow("Edit1") << "Edit1"
+                               << "QLineEdit" << QRect(136, 16, 313, 21) << ""
+                               << "il numero da controllare" << true << sans << 11 << true;
+        QTest::newRow("ComboBox1") << "ComboBox1"
+                                   << "QComboBox" << QRect(136, 56, 73, 21) << "2"
+                                   << "il divisore" << true << sans << 11 << true;
+        QTest::newRow("GroupBox1") << "GroupBox1"
+                                   << "QGroupBox" << QRect(112, 104, 113, 97) << " E' Divisibile? "
+                                   << "Dato non ancora valutato" << true << sans << 11 << false;
+        QTest::newRow("Label3") << "Label3"
+                                << "QLabel" << QRect(32, 32, 21, 37) << "X"
+                                << "Dato non ancora valutato" << true << sans << 32 << false;
+        QTest::newRow("BitBtn1") << "BitBtn1"
+                                 << "QPushButton" << QRect(144, 248, 91, 25) << "&Esegui"
+                                 << "" << false << sans << 11 << true;
+        QTest::newRow("BitBtn2") << "BitBtn2"
+                                 << "QPushButton" << QRect(248, 248, 89, 25) << "&Refresh"
+                                 << "Cancella i dati inseriti" << true << sans << 11 << true;
+        QTest::newRow("Memo1") << "Memo1"
+                               << "QPlainTextEdit" << QRect(264, 72, 185, 145) << ""
+                               << "" << false << mono << 11 << true;
+    }
+    void controlsAreLaidOutAsDescribed()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(QString, hint);
+        QFETCH(bool, shows_hint);
+        QFETCH(QString, family);
+        QFETCH(int, pixels);
+        QFETCH(bool, takes_focus);
+
+        QWidget *w = Control(name);
+        QVERIFY(w);
+        QCOMPARE(w->metaObject()->className(), kind.toLatin1());
+        if (name == "Label3") {  // sizes itself to its caption from a fixed corner
+            QCOMPARE(w->pos(), geometry.topLeft());
+            QVERIFY(qAbs(w->width() - geometry.width()) <= 2);
+            QVERIFY(qAbs(w->height() - geometry.height()) <= 2);
+        } else {
+            QCOMPARE(w->geometry(), geometry);
+        }
+        QCOMPARE(Caption(w), caption);
+        QCOMPARE(platform::Hint(*w), hint);
+        QCOMPARE(platform::ShowsHint(*w), shows_hint);
+        const QFontInfo font(w->font());
+        QCOMPARE(font.family(), family);
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(w->focusPolicy() != Qt::NoFocus, takes_focus);
+
+        // The caption fits its box in the window's font.
+        if (!caption.isEmpty() && !qobject_cast<QComboBox *>(w)) {
+            QString shown = caption;
+            shown.remove(u'&');
+            int room = w->width();
+            if (auto *button = qobject_cast<QAbstractButton *>(w))
+                room -= button->iconSize().width() + 12;
+            QVERIFY2(w->fontMetrics().horizontalAdvance(shown) <= room, qPrintable(shown));
+        }
+    }
+
+    void windowHasItsFixedSizeCaptionAndIcon()
+    {
+        QCOMPARE(Form1->windowTitle(), QStringLiteral("Fattorità"));
+        QCOMPARE(Controls().centralwidget->size(), QSize(469, 284));
+        QCOMPARE(Form1->height(), 284 + Form1->menuBar()->height());
+        QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
+        QVERIFY(!Form1->windowIcon().isNull());
+        QCOMPARE(Controls().Edit1->maxLength(), std::numeric_limits<int>::max());
+        QVERIFY(Controls().Memo1->isReadOnly());
+        QCOMPARE(Controls().Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(Controls().Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    }
+
+    void startsCentredActiveWithTheFocusInTheNumberBox()
+    {
+        const QRect screen = Form1->screen()->geometry();
+        QVERIFY(qAbs(Form1->frameGeometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(Form1->frameGeometry().center().y() - screen.center().y()) <= 1);
+        QCOMPARE(QApplication::activeWindow(), Form1);
+        QCOMPARE(QApplication::focusWidget(), Controls().Edit1);
+        QVERIFY(!AboutBox->isVisible());
+        QVERIFY(!Form3->isVisible());
+        QCOMPARE(platform::Application::Instance().mainForm(), Form1);
+    }
+
+    void divisorListOffersThe46PrimesBelow200()
+    {
+        QStringList expected;
+        for (int n = 2; n < 200; ++n) {
+            bool prime = true;
+            for (int d = 2; d * d <= n; ++d)
+                prime = prime && n % d != 0;
+            if (prime)
+                expected << QString::number(n);
+        }
+        QStringList items;
+        for (int i = 0; i < Controls().ComboBox1->count(); ++i)
+            items << Controls().ComboBox1->itemText(i);
+        QCOMPARE(items, expected);
+        QCOMPARE(items.size(), 46);
+        QCOMPARE(Controls().ComboBox1->currentIndex(), -1);
+        QCOMPARE(Controls().ComboBox1->maxVisibleItems(), 8);
+    }
+
+    void tabCyclesTheFiveControls()
+    {
+        QStringList order;
+        for (int i = 0; i < 6; ++i) {
+            order << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        // The combo box's text field stands for the combo box.
+        order.replaceInStrings(QStringLiteral("qt_spinbox_lineedit"), QStringLiteral("ComboBox1"));
+        for (QString &name : order)
+            if (name.isEmpty())
+                name = QStringLiteral("ComboBox1");
+        QCOMPARE(order, (QStringList{"Edit1", "ComboBox1", "BitBtn1", "BitBtn2", "Memo1", "Edit1"}));
+    }
+
+    void menusHoldTheirItems()
+    {
+        const auto texts = [](const QMenu *menu) {
+            QStringList list;
+            for (const QAction *action : menu->actions())
+                list << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            return list;
+        };
+        QStringList bar;
+        for (const QAction *action : Form1->menuBar()->actions())
+            bar << action->text();
+        QCOMPARE(bar, (QStringList{"&File", "&?"}));
+        QCOMPARE(texts(Controls().File1), (QStringList{"&Esegui", "&Refresh", "&Uscita"}));
+        QCOMPARE(texts(Controls().N1), (QStringList{"&Testo", "&About"}));
+        QCOMPARE(texts(Controls().PopupMenu1), (QStringList{"&Esegui", "&Refresh", "&About", "-", "&Uscita"}));
+        QCOMPARE(Controls().PopupMenu1->defaultAction(), Controls().Esegui2);
+        for (const QAction *action : Form1->findChildren<QAction *>())
+            QVERIFY2(action->shortcut().isEmpty() && !action->isCheckable(), qPrintable(action->objectName()));
+    }
+
+    void rightClickAnywhereOpensTheSamePopupMenu_data()
+    {
+        QTest::addColumn<QString>("control");
+        for (const char *name : {"Memo1", "ComboBox1", "Label3", "centralwidget", "Edit1", "GroupBox1"})
+            QTest::newRow(name) << name;
+    }
+    void rightClickAnywhereOpensTheSamePopupMenu()
+    {
+        QFETCH(QString, control);
+        QWidget *w = Control(control);
+        if (auto *combo = qobject_cast<QComboBox *>(w))
+            w = combo->lineEdit();
+        const QPoint at(3, 3);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &event);
+        QTRY_COMPARE(QApplication::activePopupWidget(), Controls().PopupMenu1);
+        QCOMPARE(Controls().PopupMenu1->pos(), w->mapToGlobal(at));
+        Controls().PopupMenu1->close();
+    }
+
+    void menuKeyOpensThePopupMenuAtTheFocusedControl()
+    {
+        Controls().ComboBox1->setFocus();
+        QWidget *focus = QApplication::focusWidget();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), focus->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(focus, &event);
+        QTRY_COMPARE(QApplication::activePopupWidget(), Controls().PopupMenu1);
+        QCOMPARE(Controls().PopupMenu1->pos(), focus->mapToGlobal(QPoint(0, 0)));
+        Controls().PopupMenu1->close();
+    }
+
+    void popupMenuItemsGiveTheirCommands()
+    {
+        Controls().Edit1->setText(QStringLiteral("1001"));
+        Controls().ComboBox1->setEditText(QStringLiteral("7"));
+        Controls().Esegui2->trigger();
+        QCOMPARE(Controls().Label3->text(), QStringLiteral("SI"));
+        Controls().Refresh1->trigger();
+        QCOMPARE(Controls().Label3->text(), QStringLiteral("X"));
+        QCOMPARE(Controls().Edit1->text(), QString());
+    }
+
+    void enterRunsTheDefaultButtonUnlessAButtonOrTheMemoHasTheFocus_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("Enter in Edit1") << "Edit1" << int(Qt::Key_Return) << "SI"
+                                        << "1001";
+        QTest::newRow("keypad Enter in Edit1") << "Edit1" << int(Qt::Key_Enter) << "SI"
+                                               << "1001";
+        QTest::newRow("Enter in ComboBox1") << "ComboBox1" << int(Qt::Key_Return) << "SI"
+                                            << "1001";
+        QTest::newRow("Enter on BitBtn1") << "BitBtn1" << int(Qt::Key_Return) << "SI"
+                                          << "1001";
+        QTest::newRow("Enter on BitBtn2 clears") << "BitBtn2" << int(Qt::Key_Return) << "X"
+                                                 << "";
+        QTest::newRow("Enter in Memo1 does nothing") << "Memo1" << int(Qt::Key_Return) << "X"
+                                                     << "1001";
+        QTest::newRow("Esc gives no command") << "Edit1" << int(Qt::Key_Escape) << "X"
+                                              << "1001";
+    }
+    void enterRunsTheDefaultButtonUnlessAButtonOrTheMemoHasTheFocus()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(QString, label);
+        QFETCH(QString, number);
+        Controls().Edit1->setText(QStringLiteral("1001"));
+        Controls().ComboBox1->setEditText(QStringLiteral("7"));
+        QWidget *w = Control(focus);
+        w->setFocus();
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(Controls().Label3->text(), label);
+        QCOMPARE(Controls().Edit1->text(), number);
+        QCOMPARE(Controls().ComboBox1->count(), 46);  // Enter never adds the text to the list
+    }
+
+    void accessKeysPressTheButtons()
+    {
+        Controls().Edit1->setText(QStringLiteral("1001"));
+        Controls().ComboBox1->setEditText(QStringLiteral("7"));
+        QTest::keyClick(Form1, Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(Controls().Label3->text(), QStringLiteral("SI"));
+        QTest::keyClick(Form1, Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(Controls().Edit1->text(), QString());
+    }
+
+    void menuBarOpensWithItsAccessKeys()
+    {
+        Controls().Edit1->setText(QStringLiteral("1001"));
+        Controls().ComboBox1->setEditText(QStringLiteral("7"));
+        QTest::keyClick(Form1, Qt::Key_F, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), Controls().File1);
+        QTest::keyClick(Controls().File1, Qt::Key_E);
+        QTRY_COMPARE(Controls().Label3->text(), QStringLiteral("SI"));
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    void changeEventsFollowTheUserNotTheProgram_data()
+    {
+        QTest::addColumn<std::function<void()>>("change");
+        QTest::addColumn<bool>("resets");
+        QTest::newRow("typing in Edit1") << std::function<void()>([] { QTest::keyClick(Controls().Edit1, Qt::Key_1); })
+                                         << true;
+        QTest::newRow("program sets Edit1") << std::function<void()>([] { Controls().Edit1->setText("99"); }) << true;
+        QTest::newRow("program sets Edit1 to its own text")
+            << std::function<void()>([] { Controls().Edit1->setText(Controls().Edit1->text()); }) << false;
+        QTest::newRow("typing in ComboBox1")
+            << std::function<void()>([] { QTest::keyClick(Controls().ComboBox1->lineEdit(), Qt::Key_1); }) << true;
+        QTest::newRow("deleting in ComboBox1")
+            << std::function<void()>([] { QTest::keyClick(Controls().ComboBox1->lineEdit(), Qt::Key_Backspace); })
+            << true;
+        QTest::newRow("arrow key picks from the list")
+            << std::function<void()>([] { QTest::keyClick(Controls().ComboBox1, Qt::Key_Down); }) << true;
+        QTest::newRow("program sets ComboBox1")
+            << std::function<void()>([] { Controls().ComboBox1->setEditText("13"); }) << false;
+    }
+    void changeEventsFollowTheUserNotTheProgram()
+    {
+        QFETCH(std::function<void()>, change);
+        QFETCH(bool, resets);
+        Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
+        QCOMPARE(Controls().Label3->text(), QStringLiteral("SI"));
+        Controls().ComboBox1->lineEdit()->end(false);
+        change();
+        QCOMPARE(Controls().Label3->text(), resets ? QStringLiteral("X") : QStringLiteral("SI"));
+        QCOMPARE(Controls().Memo1->toPlainText().isEmpty(), resets);
+    }
+
+    void hintsShowWhereTheirSwitchIsOn()
+    {
+        QCOMPARE(ShownHint(Controls().Edit1), QStringLiteral("il numero da controllare"));
+        QCOMPARE(ShownHint(Controls().ComboBox1->lineEdit()), QStringLiteral("il divisore"));
+        QCOMPARE(ShownHint(Controls().Label3), QStringLiteral("Dato non ancora valutato"));  // disabled, still hints
+        QCOMPARE(ShownHint(Controls().GroupBox1), QStringLiteral("Dato non ancora valutato"));
+        QCOMPARE(ShownHint(Controls().BitBtn1), QString());
+        QCOMPARE(ShownHint(Controls().Label1), QString());
+        QCOMPARE(ShownHint(Controls().Memo1->viewport()), QString());
+    }
+
+    void hintsShowTheirTextNotMarkup()
+    {
+        platform::SetHint(*Controls().Label3, QStringLiteral("<b>grassetto</b> &amp;"));
+        QCOMPARE(ShownHint(Controls().Label3), QStringLiteral("<b>grassetto</b> &amp;"));
+    }
+
+    void numberBoxSelectsAllWhenFocusedByKeyboardOrProgram()
+    {
+        Controls().Edit1->setText(QStringLiteral("123456"));
+        Controls().ComboBox1->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTRY_COMPARE(Controls().Edit1->selectedText(), QStringLiteral("123456"));
+
+        Controls().ComboBox1->setFocus();
+        QTest::mouseClick(Controls().Edit1, Qt::LeftButton, {}, QPoint(5, 5));
+        QCoreApplication::processEvents();
+        QCOMPARE(Controls().Edit1->selectedText(), QString());
+
+        Controls().ComboBox1->setFocus();
+        Controls().Edit1->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(Controls().Edit1->selectedText(), QStringLiteral("123456"));
+    }
+
+    void evaluationShowsListingVerdictAndHints_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("divisor");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("1001 by 7") << "1001"
+                                   << "7"
+                                   << QStringList{"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)", "10^2 = 2 (mod 7)",
+                                          "10^3 = 6 (mod 7)"}
+                                   << "SI"
+                                   << "1001 è divisibile per 7";
+        QTest::newRow("period closes") << "12345678"
+                                       << "7"
+                                       << QStringList{"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)", "10^2 = 2 (mod 7)",
+                                              "10^3 = 6 (mod 7)", "10^4 = 4 (mod 7)", "10^5 = 5 (mod 7)"}
+                                       << "NO"
+                                       << "12345678 non è divisibile per 7";
+        QTest::newRow("hexadecimal divisor") << "121"
+                                             << "$B" << QStringList{"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"} << "SI"
+                                             << "121 è divisibile per $B";
+        QTest::newRow("blank before divisor") << "121"
+                                              << " 11" << QStringList{"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"} << "SI"
+                                              << "121 è divisibile per  11";
+        QTest::newRow("divisor beyond the list")
+            << "422"
+            << "211" << QStringList{"10^0 = 1 (mod 211)", "10^1 = 10 (mod 211)", "10^2 = 100 (mod 211)"} << "SI"
+            << "422 è divisibile per 211";
+    }
+    void evaluationShowsListingVerdictAndHints()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, divisor);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, verdict);
+        QFETCH(QString, sentence);
+        support::BoxAnswers no_box([](QMessageBox &box) { box.close(); });
+        Evaluate(number, divisor);
+        QCOMPARE(Lines(), lines);
+        QCOMPARE(Controls().Label3->text(), verdict);
+        QVERIFY(Controls().Label3->isEnabled());
+        QCOMPARE(platform::Hint(*Controls().Label3), sentence);
+        QCOMPARE(platform::Hint(*Controls().GroupBox1), sentence);
+        QCOMPARE(ShownHint(Controls().Label3), sentence);
+        QCOMPARE(ShownHint(Controls().GroupBox1, QPoint(100, 90)), sentence);  // free area of the frame
+        QVERIFY(no_box.seen.isEmpty());
+        // The divisor stays in the field as typed.
+        QCOMPARE(Controls().ComboBox1->currentText(), divisor);
+        QCOMPARE(Controls().ComboBox1->count(), 46);
+    }
+
+    void verdictLabelGrowsToTheRightInsideItsFrame()
+    {
+        Evaluate(QStringLiteral("12"), QStringLiteral("7"));
+        QCOMPARE(Controls().Label3->text(), QStringLiteral("NO"));
+        QCOMPARE(Controls().Label3->pos(), QPoint(32, 32));
+        QVERIFY(Controls().Label3->width() > 21);
+        QVERIFY(Controls().GroupBox1->rect().contains(Controls().Label3->geometry()));
+    }
+
+    void inputErrorsShowTheBoxThenMoveTheFocus_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("divisor");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("divisor 4") << "1001"
+                                   << "4"
+                                   << "Inserire un numero primo positivo!"
+                                   << "ComboBox1" << QStringList{};
+        QTest::newRow("divisor empty, number empty") << ""
+                                                     << ""
+                                                     << "Inserire un numero primo positivo!"
+                                                     << "ComboBox1" << QStringList{};
+        QTest::newRow("divisor 2147483648") << "1"
+                                            << "2147483648"
+                                            << "Inserire un numero primo positivo!"
+                                            << "ComboBox1" << QStringList{};
+        QTest::newRow("number empty") << ""
+                                      << "7"
+                                      << "Manca il numero da valutare!"
+                                      << "Edit1" << QStringList{};
+        QTest::newRow("letter in number") << "12a4"
+                                          << "7"
+                                          << "Inserire un numero!"
+                                          << "Edit1" << QStringList{"10^0 = 1 (mod 7)"};
+        QTest::newRow("accented letter") << "1è5"
+                                         << "7"
+                                         << "Inserire un numero!"
+                                         << "Edit1" << QStringList{"10^0 = 1 (mod 7)"};
+    }
+    void inputErrorsShowTheBoxThenMoveTheFocus()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, divisor);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        QFETCH(QStringList, lines);
+
+        Evaluate(QStringLiteral("14"), QStringLiteral("7"));  // a verdict that the error leaves alone
+        Controls().BitBtn2->setFocus();
+        QStringList lines_when_shown;
+        support::BoxAnswers answers([&lines_when_shown](QMessageBox &box) {
+            lines_when_shown = Lines();
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+        Controls().Edit1->setText(number);
+        Controls().ComboBox1->setEditText(divisor);
+        Evaluate(number, divisor);
+
+        QCOMPARE(answers.seen.size(), 1);
+        QCOMPARE(answers.seen.front().title, QStringLiteral("Error"));
+        QCOMPARE(answers.seen.front().text, message);
+        QCOMPARE(lines_when_shown, lines);  // listed before the box
+        QCOMPARE(Lines(), lines);
+        QWidget *focused = Form1->focusWidget();
+        QVERIFY(focused);
+        QCOMPARE(
+            focused == Controls().ComboBox1->lineEdit() ? QStringLiteral("ComboBox1") : focused->objectName(), focus);
+        QCOMPARE(Controls().Edit1->text(), number);  // no input is changed
+        QCOMPARE(Controls().ComboBox1->currentText(), divisor);
+    }
+
+    void errorLeavesTheShownResultAlone()
+    {
+        Evaluate(QStringLiteral("14"), QStringLiteral("7"));
+        support::BoxAnswers answers(support::Click("OK"));
+        // Straight to the run, as no input change comes between.
+        Controls().ComboBox1->setEditText(QStringLiteral("4"));
+        QTest::mouseClick(Controls().BitBtn1, Qt::LeftButton);
+        QCOMPARE(answers.seen.size(), 1);
+        QCOMPARE(Controls().Label3->text(), QStringLiteral("SI"));
+        QVERIFY(Controls().Label3->isEnabled());
+        QCOMPARE(platform::Hint(*Controls().Label3), QStringLiteral("14 è divisibile per 7"));
+    }
+
+    void longNumberIsKeptWhole()
+    {
+        const QString number(100000, u'7');
+        QTest::keyClicks(Controls().Edit1, QStringLiteral("1"));
+        Controls().Edit1->insert(number);
+        QCOMPARE(Controls().Edit1->text().size(), 100001);
+        Controls().ComboBox1->setEditText(QStringLiteral("2"));
+        QTest::mouseClick(Controls().BitBtn1, Qt::LeftButton);
+        QCOMPARE(Controls().Label3->text(), QStringLiteral("NO"));
+        QCOMPARE(Controls().Memo1->blockCount(), 100001);
+    }
+
+    void runningTwiceRebuildsTheListing()
+    {
+        Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
+        QTest::mouseClick(Controls().BitBtn1, Qt::LeftButton);
+        QCOMPARE(Lines().size(), 4);
+    }
+};
+
+FATTORITA_GUI_TEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,62 @@
+// Shared by the window tests: a main() that runs a Qt Test class inside the
+// program's own application object, the windows created as at start-up, and
+// answers for the modal message boxes.
+#pragma once
+
+#include "application.h"
+#include "dialogs.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QMessageBox>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
+
+namespace support {
+
+// Creates Form1, AboutBox and Form3 in the start-up order, with Form1 shown
+// and active.
+void CreateWindows();
+void DestroyWindows();
+
+// What a message box showed.
+struct Box {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;  // left to right
+    QString default_button, escape_button;
+    QRect frame;
+    bool modal = false;
+};
+
+// While it lives, every box that opens is recorded and then answered.
+class BoxAnswers {
+public:
+    explicit BoxAnswers(std::function<void(QMessageBox &)> answer);
+    ~BoxAnswers();
+    BoxAnswers(const BoxAnswers &) = delete;
+    BoxAnswers &operator=(const BoxAnswers &) = delete;
+
+    QList<Box> seen;
+};
+
+// Answers: a click on the button with this text, a key, the title-bar close.
+std::function<void(QMessageBox &)> Click(const QString &button_text);
+std::function<void(QMessageBox &)> Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+std::function<void(QMessageBox &)> CloseBox();
+
+}  // namespace support
+
+#define FATTORITA_GUI_TEST_MAIN(TestClass)                                                                             \
+    int main(int argc, char **argv)                                                                                    \
+    {                                                                                                                  \
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))                                                             \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
+        platform::Application application(argc, argv);                                                                 \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }

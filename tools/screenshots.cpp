@@ -1,0 +1,60 @@
+// fattorita-screenshots FOLDER: saves PNG pictures of the three windows, as
+// the program shows them, into FOLDER: the main window at start-up and after
+// evaluating 1001 / 7, the About window and the problem-text window.
+// Runs without a display under QT_QPA_PLATFORM=offscreen.
+
+#include "application.h"
+#include "ui_unit1.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+#include "windows.h"
+
+#include <QDir>
+#include <QIcon>
+#include <QTest>
+
+#include <cstdio>
+
+namespace {
+
+bool Save(QWidget &window, const QDir &folder, const QString &name)
+{
+    QCoreApplication::processEvents();
+    const QString path = folder.filePath(name);
+    const bool saved = window.grab().save(path);
+    std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
+    return saved;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    platform::Application application(argc, argv);
+    if (argc != 2) {
+        std::fputs("Uso: fattorita-screenshots CARTELLA\n", stderr);
+        return 64;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    application.setWindowIcon(QIcon(QStringLiteral(":/images/program.xpm")));
+    application.CreateForm(Form1);
+    application.CreateForm(AboutBox);
+    application.CreateForm(Form3);
+    if (!QTest::qWaitForWindowExposed(Form1))
+        return 1;
+
+    bool saved = Save(*Form1, folder, QStringLiteral("main-window.png"));
+    QTest::keyClicks(Form1->ui->Edit1, QStringLiteral("1001"));
+    Form1->ui->ComboBox1->setEditText(QStringLiteral("7"));
+    Form1->BitBtn1Click();
+    saved &= Save(*Form1, folder, QStringLiteral("main-window-evaluated.png"));
+
+    Form1->About1Click();
+    saved &= Save(*AboutBox, folder, QStringLiteral("about-window.png"));
+    AboutBox->OKButtonClick();
+    Form1->Testo1Click();
+    saved &= Save(*Form3, folder, QStringLiteral("problem-window.png"));
+    Form3->Button1Click();
+    return saved ? 0 : 1;
+}

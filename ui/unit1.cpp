@@ -1,0 +1,200 @@
+#include "unit1.h"
+
+#include "ui_unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+#include "windows.h"
+
+#include "application.h"
+#include "controls.h"
+#include "dialogs.h"
+#include "hints.h"
+#include "window_state.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QPalette>
+
+void MemoListing::Clear()
+{
+    lines_.clear();
+    memo_.clear();
+}
+
+void MemoListing::Append(std::string_view line)
+{
+    if (!lines_.empty())
+        lines_ += '\n';
+    lines_ += line;
+}
+
+void MemoListing::Show()
+{
+    if (!lines_.empty())
+        memo_.setPlainText(QString::fromUtf8(lines_.data(), static_cast<qsizetype>(lines_.size())));
+    std::string().swap(lines_);
+}
+
+namespace {
+
+std::unique_ptr<Ui::TForm1> LoadLayout(TForm1 *form)
+{
+    auto ui = std::make_unique<Ui::TForm1>();
+    ui->setupUi(form);
+    return ui;
+}
+
+void PaintTextBlack(QWidget &control)
+{
+    QPalette palette = control.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, Qt::black);
+        palette.setColor(group, QPalette::Text, Qt::black);
+    }
+    control.setPalette(palette);
+}
+
+template <class Handler> void Connect(QAction *action, TForm1 *form, Handler handler)
+{
+    QObject::connect(action, &QAction::triggered, form, handler);
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget *parent) : platform::Form(parent), ui(LoadLayout(this)), listing_(*ui->Memo1)
+{
+    // Client area of a fixed size; the menu bar lies outside it.
+    ui->centralwidget->setFixedSize(469, 284);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    for (QWidget *control : {static_cast<QWidget *>(ui->Label1), static_cast<QWidget *>(ui->Label2),
+             static_cast<QWidget *>(ui->Label3), static_cast<QWidget *>(ui->Memo1)})
+        PaintTextBlack(*control);
+
+    // The listing keeps the fixed-pitch face at its own width.
+    QFont listing_font = ui->Memo1->font();
+    listing_font.setStretch(QFont::Unstretched);
+    ui->Memo1->setFont(listing_font);
+
+    platform::MakeFreeTextCombo(*ui->ComboBox1);
+    ui->ComboBox1->setCurrentIndex(-1);
+    ui->ComboBox1->setEditText(QStringLiteral("2"));
+    platform::SelectAllOnFocus(*ui->Edit1);
+
+    // One pop-up menu for the window and all its controls.
+    for (QWidget *control :
+        {static_cast<QWidget *>(ui->Edit1), static_cast<QWidget *>(ui->ComboBox1), static_cast<QWidget *>(ui->Memo1)})
+        control->setContextMenuPolicy(Qt::NoContextMenu);
+    ui->ComboBox1->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+    ui->N2->setSeparator(true);
+    ui->PopupMenu1->setDefaultAction(ui->Esegui2);
+    SetPopupMenu(ui->PopupMenu1);
+    SetDefaultButton(ui->BitBtn1);
+
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    Connect(ui->Esegui1, this, &TForm1::BitBtn1Click);
+    Connect(ui->Esegui2, this, &TForm1::BitBtn1Click);
+    connect(ui->BitBtn2, &QPushButton::clicked, this, &TForm1::BitBtn2Click);
+    Connect(ui->Refresh1, this, &TForm1::BitBtn2Click);
+    Connect(ui->Refresh2, this, &TForm1::BitBtn2Click);
+    connect(ui->SpeedButton1, &QToolButton::clicked, this, &TForm1::SpeedButton1Click);
+    Connect(ui->Esci1, this, &TForm1::SpeedButton1Click);
+    Connect(ui->Uscita1, this, &TForm1::SpeedButton1Click);
+    Connect(ui->Testo1, this, &TForm1::Testo1Click);
+    Connect(ui->About1, this, &TForm1::About1Click);
+    Connect(ui->About2, this, &TForm1::About1Click);
+    platform::OnChange(*ui->Edit1, *this, [this] { Edit1Change(); });
+    platform::OnChange(*ui->ComboBox1, *this, [this] { Edit1Change(); });
+    ui->BitBtn1->installEventFilter(this);
+}
+
+TForm1::~TForm1() = default;
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->BitBtn1 && event->type() == QEvent::MouseMove)
+        BitBtn1MouseMove();
+    return platform::Form::eventFilter(watched, event);
+}
+
+void TForm1::FormCreate() { evaluation_.ResetPeriod(); }
+
+void TForm1::ShowNotEvaluated()
+{
+    ui->Label3->setText(QStringLiteral("X"));
+    ui->Label3->adjustSize();
+    ui->Label3->setEnabled(false);
+    platform::SetHint(*ui->Label3, kNotEvaluated);
+    platform::SetHint(*ui->GroupBox1, platform::Hint(*ui->Label3));
+}
+
+void TForm1::Edit1Change()
+{
+    ShowNotEvaluated();
+    ui->Memo1->clear();
+}
+
+void TForm1::BitBtn2Click()
+{
+    ui->Edit1->setText(QString());                    // raises the change event when it held text
+    ui->ComboBox1->setEditText(QStringLiteral("2"));  // raises none
+    ShowNotEvaluated();
+    ui->Edit1->setFocus(Qt::OtherFocusReason);
+    ui->Memo1->clear();
+    evaluation_.ResetPeriod();
+}
+
+void TForm1::BitBtn1Click()
+{
+    const QByteArray number = ui->Edit1->text().toUtf8();
+    const QByteArray divisor = ui->ComboBox1->currentText().toUtf8();
+    const fattorita::Outcome outcome
+        = evaluation_.Run(std::string_view(number.data(), static_cast<std::size_t>(number.size())),
+            std::string_view(divisor.data(), static_cast<std::size_t>(divisor.size())), listing_);
+    listing_.Show();
+
+    if (const auto *error = std::get_if<fattorita::InputError>(&outcome)) {
+        platform::ErrorBox(QString::fromUtf8(error->message.data(), static_cast<qsizetype>(error->message.size())));
+        QWidget *input = error->focus == fattorita::Input::Divisor ? static_cast<QWidget *>(ui->ComboBox1)
+                                                                   : static_cast<QWidget *>(ui->Edit1);
+        input->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const auto &verdict = std::get<fattorita::Verdict>(outcome);
+    ui->Label3->setText(QString::fromUtf8(verdict.text().data(), static_cast<qsizetype>(verdict.text().size())));
+    ui->Label3->adjustSize();
+    ui->Label3->setEnabled(true);
+    platform::SetHint(*ui->Label3, QString::fromStdString(verdict.sentence));
+    platform::SetHint(*ui->GroupBox1, platform::Hint(*ui->Label3));
+}
+
+void TForm1::BitBtn1MouseMove()
+{
+    const QString divisor = ui->ComboBox1->currentText();
+    const QString number = ui->Edit1->text();
+    if (divisor.isEmpty() || number.isEmpty()) {
+        platform::SetShowHint(*ui->BitBtn1, false);
+        return;
+    }
+    platform::SetHint(
+        *ui->BitBtn1, QStringLiteral("Verifica che ") + number + QStringLiteral(" sia divisibile per ") + divisor);
+    platform::SetShowHint(*ui->BitBtn1, true);
+}
+
+void TForm1::SpeedButton1Click()
+{
+    if (platform::ConfirmationBox(QStringLiteral("Vuoi veramente uscire?")) == platform::Answer::Yes)
+        platform::Application::Instance().Terminate();
+}
+
+void TForm1::About1Click()
+{
+    platform::ShowSecondary(*AboutBox);
+    platform::SetFormEnabled(*Form1, false);
+}
+
+void TForm1::Testo1Click()
+{
+    platform::ShowSecondary(*Form3);
+    platform::SetFormEnabled(*Form1, false);
+}

@@ -1,0 +1,30 @@
+#include "unit2.h"
+
+#include "ui_unit2.h"
+#include "unit1.h"
+#include "windows.h"
+
+#include "window_state.h"
+
+namespace {
+
+QWidget *MainWindow() { return Form1; }
+
+}  // namespace
+
+TAboutBox::TAboutBox() : platform::Dialog(MainWindow()), ui(std::make_unique<Ui::TAboutBox>())
+{
+    ui->setupUi(this);
+    setFixedSize(298, 213);
+    connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+}
+
+TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::OKButtonClick()
+{
+    AboutBox->hide();
+    platform::SetFormEnabled(*Form1, true);
+}
+
+void TAboutBox::FormClose() { platform::SetFormEnabled(*Form1, true); }

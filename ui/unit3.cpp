@@ -1,0 +1,44 @@
+#include "unit3.h"
+
+#include "ui_unit3.h"
+#include "unit1.h"
+#include "windows.h"
+
+#include "window_state.h"
+
+#include <QKeyEvent>
+
+namespace {
+
+QWidget *MainWindow() { return Form1; }
+
+}  // namespace
+
+TForm3::TForm3() : platform::Dialog(MainWindow()), ui(std::make_unique<Ui::TForm3>())
+{
+    ui->setupUi(this);
+    setFixedSize(427, 239);
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
+}
+
+TForm3::~TForm3() = default;
+
+void TForm3::Button1Click()
+{
+    Form3->hide();
+    platform::SetFormEnabled(*Form1, true);
+}
+
+void TForm3::FormClose() { platform::SetFormEnabled(*Form1, true); }
+
+void TForm3::keyPressEvent(QKeyEvent *event)
+{
+    // The access key of "&OK" works without Alt too, since no control here
+    // takes typed letters.
+    if (event->key() == Qt::Key_O && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        ui->Button1->animateClick();
+        event->accept();
+        return;
+    }
+    platform::Dialog::keyPressEvent(event);
+}
