@@ -10,6 +10,12 @@ void MakeFreeTextCombo(QComboBox &combo)
     // The completer would swallow the first Enter and rewrite texts that
     // match an item case-insensitively.
     combo.setCompleter(nullptr);
+    // When its field loses the focus, the box would pick the item matching the
+    // typed text and report that as a choice from the list.
+    const bool disconnected
+        = QObject::disconnect(combo.lineEdit(), SIGNAL(editingFinished()), &combo, SLOT(_q_editingFinished()));
+    Q_ASSERT(disconnected);
+    Q_UNUSED(disconnected);
 }
 
 namespace {

@@ -43,10 +43,38 @@ QWidget *HintControl(QWidget *under_pointer)
     return nullptr;
 }
 
+// A hint window shows what fits on the screen. Laying out the whole of a hint
+// that holds a number of a million digits would freeze the window for
+// seconds, so very long words are shown by their two ends; the hint itself
+// keeps its whole text.
+QString Shortened(const QString &hint)
+{
+    constexpr qsizetype kLongestWord = 60, kEnd = 24, kLongestHint = 1000;
+    QString shown;
+    qsizetype start = 0;
+    while (start < hint.size()) {
+        qsizetype end = start;
+        while (end < hint.size() && hint[end] != u' ')
+            ++end;
+        const qsizetype length = end - start;
+        if (length > kLongestWord)
+            shown += hint.mid(start, kEnd) + u'\u2026' + hint.mid(end - kEnd, kEnd);
+        else
+            shown += hint.mid(start, length);
+        if (end < hint.size())
+            shown += u' ';
+        start = end + 1;
+    }
+    if (shown.size() > kLongestHint)
+        shown = shown.left(kLongestHint / 2) + QStringLiteral(" \u2026 ") + shown.right(kLongestHint / 2);
+    return shown;
+}
+
 // Hints are shown as the text they hold, never read as markup.
 QString Displayed(const QString &hint)
 {
-    return QStringLiteral("<p style='white-space:pre-wrap'>") + hint.toHtmlEscaped() + QStringLiteral("</p>");
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + Shortened(hint).toHtmlEscaped()
+        + QStringLiteral("</p>");
 }
 
 class HintSwitch : public QObject {

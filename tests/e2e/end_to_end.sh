@@ -59,6 +59,14 @@ if start; then
     expect_exit 0 "exit command confirmed with Enter"
 fi
 
+echo "== Alt+Y answers Yes"
+if start; then
+    xdotool key --clearmodifiers alt+u
+    box=$("$xwindow" wait "Confirm") || fail "the exit command showed no Confirmation box"
+    [ -n "$box" ] && xdotool windowfocus --sync "$box" && xdotool key alt+y
+    expect_exit 0 "exit command confirmed with Alt+Y"
+fi
+
 echo "== answering Esc leaves the program running"
 if start; then
     xdotool key --clearmodifiers alt+u

@@ -58,10 +58,11 @@ Box Record(QMessageBox &box)
 BoxAnswers::BoxAnswers(std::function<void(QMessageBox &)> answer)
 {
     platform::MessageBox::SetResponder([this, answer](QMessageBox &box) {
-        // Access keys reach only the active window.
+        // Access keys reach only the active window. (Under the offscreen
+        // platform a box over the main window stays inactive, so the tests
+        // that answer with access keys use a box of its own.)
         box.activateWindow();
-        if (!QTest::qWaitForWindowActive(&box))
-            qWarning("the message box did not become active");
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&box, 200);
         seen << Record(box);
         answer(box);
     });

@@ -1,0 +1,368 @@
+// The main window's behaviour around the evaluation: an input change throws
+// the shown result away, the clear command resets the window, the live hint
+// of "Esegui", and the exit command with its question.
+
+#include "support.h"
+
+#include "hints.h"
+#include "ui_unit1.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+#include "windows.h"
+
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QProcess>
+#include <QTextDocumentFragment>
+#include <QToolTip>
+
+#include <cstdio>
+
+namespace {
+
+Ui::TForm1 &Controls() { return *Form1->ui; }
+
+void Evaluate(const QString &number, const QString &divisor)
+{
+    Controls().Edit1->setText(number);
+    Controls().ComboBox1->setEditText(divisor);
+    QTest::mouseClick(Controls().BitBtn1, Qt::LeftButton);
+}
+
+// The result indicator and the inputs, as the user sees them.
+struct Looks {
+    QString number, divisor, verdict, hint, group_hint, listing;
+    bool verdict_enabled = false;
+    QWidget *focus = nullptr;
+
+    friend bool operator==(const Looks &, const Looks &) = default;
+};
+
+Looks Now()
+{
+    return {Controls().Edit1->text(), Controls().ComboBox1->currentText(), Controls().Label3->text(),
+        platform::Hint(*Controls().Label3), platform::Hint(*Controls().GroupBox1), Controls().Memo1->toPlainText(),
+        Controls().Label3->isEnabled(), Form1->focusWidget()};
+}
+
+void ExpectNotEvaluated()
+{
+    QCOMPARE(Controls().Label3->text(), QStringLiteral("X"));
+    QVERIFY(!Controls().Label3->isEnabled());
+    QCOMPARE(platform::Hint(*Controls().Label3), kNotEvaluated);
+    QCOMPARE(platform::Hint(*Controls().GroupBox1), kNotEvaluated);
+    QCOMPARE(Controls().Memo1->toPlainText(), QString());
+}
+
+void ExpectStartUpLook()
+{
+    ExpectNotEvaluated();
+    QCOMPARE(Controls().Edit1->text(), QString());
+    QCOMPARE(Controls().ComboBox1->currentText(), QStringLiteral("2"));
+    QCOMPARE(Form1->focusWidget(), Controls().Edit1);
+}
+
+QString ShownHint(QWidget *w, QPoint at = QPoint(3, 3))
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("(an earlier hint stayed on screen)");
+    QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &help);
+    return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText() : QString();
+}
+
+// The pointer moving over "Esegui", then resting there.
+QString HintOfEsegui()
+{
+    QTest::mouseMove(Controls().BitBtn1, QPoint(10, 10));
+    QTest::mouseMove(Controls().BitBtn1, QPoint(12, 11));
+    return ShownHint(Controls().BitBtn1, QPoint(12, 11));
+}
+
+// The three sources of a command: its button, its menu-bar item, its pop-up item.
+enum class Source { Button, MenuBar, PopupMenu };
+
+void Give(Source source, QAbstractButton *button, QMenu *bar_menu, Qt::Key bar_menu_key, Qt::Key item_key)
+{
+    switch (source) {
+    case Source::Button:
+        QTest::mouseClick(button, Qt::LeftButton);
+        break;
+    case Source::MenuBar:
+        QTest::keyClick(Form1, bar_menu_key, Qt::AltModifier);
+        if (QTest::qWaitFor([bar_menu] { return QApplication::activePopupWidget() == bar_menu; }))
+            QTest::keyClick(bar_menu, item_key);
+        break;
+    case Source::PopupMenu: {
+        QWidget *at = Controls().Memo1->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), at->mapToGlobal(QPoint(4, 4)));
+        QApplication::sendEvent(at, &event);
+        if (QTest::qWaitFor([] { return QApplication::activePopupWidget() == Controls().PopupMenu1; }))
+            QTest::keyClick(Controls().PopupMenu1, item_key);
+        break;
+    }
+    }
+}
+
+void GiveRefresh(Source source) { Give(source, Controls().BitBtn2, Controls().File1, Qt::Key_F, Qt::Key_R); }
+void GiveExit(Source source) { Give(source, Controls().SpeedButton1, Controls().File1, Qt::Key_F, Qt::Key_U); }
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Source)
+
+class BehaviourTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { support::CreateWindows(); }
+    void cleanup() { support::DestroyWindows(); }
+
+    void typingAfterAVerdictGreysItAtOnce()
+    {
+        Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
+        QCOMPARE(Controls().Label3->text(), QStringLiteral("SI"));
+        Controls().Edit1->setFocus();
+        Controls().Edit1->end(false);
+        QTest::keyClick(Controls().Edit1, Qt::Key_1);
+        ExpectNotEvaluated();
+        QCOMPARE(ShownHint(Controls().Label3), kNotEvaluated);
+
+        QTest::keyClick(Controls().Edit1, Qt::Key_Backspace);  // back to 1001: the verdict does not come back
+        QCOMPARE(Controls().Edit1->text(), QStringLiteral("1001"));
+        ExpectNotEvaluated();
+    }
+
+    void pickingFromTheListAfterAVerdictResets()
+    {
+        Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
+        QTest::keyClick(Controls().ComboBox1, Qt::Key_Down);  // closed list, arrow key
+        QCOMPARE(Controls().ComboBox1->currentText(), QStringLiteral("2"));
+        ExpectNotEvaluated();
+
+        Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
+        Controls().ComboBox1->showPopup();  // open list, mouse
+        QAbstractItemView *list = Controls().ComboBox1->view();
+        QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+        const QModelIndex eleven = list->model()->index(4, 0);
+        list->scrollTo(eleven);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(eleven).center());
+        QTRY_COMPARE(Controls().ComboBox1->currentText(), QStringLiteral("11"));
+        ExpectNotEvaluated();
+    }
+
+    void clearCommandGivesTheStartUpLook_data()
+    {
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<bool>("evaluated_first");
+        QTest::newRow("button, from start-up") << Source::Button << false;
+        QTest::newRow("button, after a verdict") << Source::Button << true;
+        QTest::newRow("menu bar, after a verdict") << Source::MenuBar << true;
+        QTest::newRow("pop-up menu, after a verdict") << Source::PopupMenu << true;
+        QTest::newRow("pop-up menu, from start-up") << Source::PopupMenu << false;
+    }
+    void clearCommandGivesTheStartUpLook()
+    {
+        QFETCH(Source, source);
+        QFETCH(bool, evaluated_first);
+        if (evaluated_first) {
+            Evaluate(QStringLiteral("12345678"), QStringLiteral("7"));  // closes the period
+            QCOMPARE(Form1->listingState().PeriodClosed, true);
+            Controls().BitBtn1->setFocus();
+        }
+        GiveRefresh(source);
+        QTRY_COMPARE(Controls().ComboBox1->currentText(), QStringLiteral("2"));
+        ExpectStartUpLook();
+        QCOMPARE(Form1->listingState().PeriodClosed, false);
+    }
+
+    void clearCommandKeepsTheLiveHintUntilThePointerMoves()
+    {
+        Controls().Edit1->setText(QStringLiteral("1001"));
+        Controls().ComboBox1->setEditText(QStringLiteral("7"));
+        QCOMPARE(HintOfEsegui(), QStringLiteral("Verifica che 1001 sia divisibile per 7"));
+        Form1->BitBtn2Click();
+        QCOMPARE(platform::Hint(*Controls().BitBtn1), QStringLiteral("Verifica che 1001 sia divisibile per 7"));
+        QCOMPARE(HintOfEsegui(), QString());  // the next movement switches it off
+        QCOMPARE(platform::Hint(*Controls().BitBtn1), QStringLiteral("Verifica che 1001 sia divisibile per 7"));
+    }
+
+    void liveHintSpellsOutTheQuestion_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("divisor");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("1001 by 7") << "1001"
+                                   << "7"
+                                   << "Verifica che 1001 sia divisibile per 7";
+        QTest::newRow("divisor not validated") << "1001"
+                                               << "x"
+                                               << "Verifica che 1001 sia divisibile per x";
+        QTest::newRow("texts kept raw") << " 12 "
+                                        << " $B"
+                                        << "Verifica che  12  sia divisibile per  $B";
+        QTest::newRow("number empty") << ""
+                                      << "7"
+                                      << "";
+        QTest::newRow("divisor empty") << "1001"
+                                       << ""
+                                       << "";
+    }
+    void liveHintSpellsOutTheQuestion()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, divisor);
+        QFETCH(QString, hint);
+        QCOMPARE(HintOfEsegui(), QString());  // nothing before both inputs hold text
+        Controls().Edit1->setText(number);
+        Controls().ComboBox1->setEditText(divisor);
+        QCOMPARE(HintOfEsegui(), hint);
+    }
+
+    void liveHintOfAVeryLongNumberShowsQuickly()
+    {
+        // The hint holds the whole text; the hint window shows its ends, as a
+        // line of screen width would.
+        const QString number = QStringLiteral("1") + QString(1000000, u'0') + QStringLiteral("9");
+        Controls().Edit1->setText(number);
+        Controls().ComboBox1->setEditText(QStringLiteral("7"));
+        const QString shown = HintOfEsegui();
+        QCOMPARE(
+            platform::Hint(*Controls().BitBtn1), QStringLiteral("Verifica che ") + number + " sia divisibile per 7");
+        QVERIFY(shown.startsWith(QStringLiteral("Verifica che 10000")));
+        QVERIFY(shown.endsWith(QStringLiteral("00009 sia divisibile per 7")));
+        QVERIFY(shown.size() < 200);
+    }
+
+    void resultHintsBeforeAndAfterARun()
+    {
+        QCOMPARE(ShownHint(Controls().Label3), kNotEvaluated);
+        QCOMPARE(ShownHint(Controls().GroupBox1, QPoint(100, 90)), kNotEvaluated);
+        Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
+        QCOMPARE(ShownHint(Controls().Label3), QStringLiteral("1001 è divisibile per 7"));
+        QCOMPARE(ShownHint(Controls().GroupBox1, QPoint(100, 90)), QStringLiteral("1001 è divisibile per 7"));
+    }
+
+    void exitCommandAnsweredOtherThanYesChangesNothing_data()
+    {
+        QTest::addColumn<Source>("source");
+        QTest::addColumn<std::function<void(QMessageBox &)>>("answer");
+        for (const auto &[name, source] :
+            {std::pair{"button", Source::Button}, {"menu bar", Source::MenuBar}, {"pop-up menu", Source::PopupMenu}}) {
+            QTest::addRow("%s, No", name) << source << support::Click("&No");
+            QTest::addRow("%s, Cancel", name) << source << support::Click("Cancel");
+            QTest::addRow("%s, Esc", name) << source << support::Press(Qt::Key_Escape);
+            QTest::addRow("%s, closed", name) << source << support::CloseBox();
+        }
+    }
+    void exitCommandAnsweredOtherThanYesChangesNothing()
+    {
+        QFETCH(Source, source);
+        QFETCH(std::function<void(QMessageBox &)>, answer);
+        Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
+        Controls().ComboBox1->setFocus();
+        const Looks before = Now();
+        support::BoxAnswers answers(answer);
+        GiveExit(source);
+        QTRY_COMPARE(answers.seen.size(), 1);
+        QCOMPARE(answers.seen.front().title, QStringLiteral("Confirm"));
+        QCOMPARE(answers.seen.front().text, QStringLiteral("Vuoi veramente uscire?"));
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        const Looks after = Now();
+        QCOMPARE(after.number, before.number);
+        QCOMPARE(after.divisor, before.divisor);
+        QCOMPARE(after.verdict, before.verdict);
+        QCOMPARE(after.verdict_enabled, before.verdict_enabled);
+        QCOMPARE(after.hint, before.hint);
+        QCOMPARE(after.group_hint, before.group_hint);
+        QCOMPARE(after.listing, before.listing);
+        QCOMPARE(after.focus, before.focus);
+        QVERIFY(Form1->isVisible());
+    }
+
+    void exitCommandAnsweredYesEndsTheProcessAtOnce_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("answer");
+        for (const char *source : {"button", "menu", "popup"})
+            for (const char *answer : {"click", "enter"})
+                QTest::addRow("%s, %s", source, answer) << source << answer;
+    }
+    void exitCommandAnsweredYesEndsTheProcessAtOnce()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, answer);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--exit-child"), source, answer});
+        QVERIFY(child.waitForFinished(30000));
+        const QString out = QString::fromUtf8(child.readAllStandardOutput());
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        // The windows were destroyed newest first, no close handler ran and
+        // nothing came back from the handler.
+        QCOMPARE(out, QStringLiteral("asked\ndestroyed Form3\ndestroyed AboutBox\ndestroyed Form1\n"));
+    }
+};
+
+namespace {
+
+// Gives the exit command and answers Yes; what happens afterwards is written
+// to standard output for the parent test to read.
+int ExitChild(const QString &source, const QString &answer)
+{
+    support::CreateWindows();
+    const auto say = [](const char *line) {
+        std::fputs(line, stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+    struct CloseWatch : QObject {
+        std::function<void(const char *)> say;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Close
+                && (watched == Form1 || watched == static_cast<QObject *>(AboutBox)
+                    || watched == static_cast<QObject *>(Form3)))
+                say("close request");
+            return false;
+        }
+    } watch;
+    watch.say = say;
+    QApplication::instance()->installEventFilter(&watch);
+    for (QWidget *window :
+        {static_cast<QWidget *>(Form3), static_cast<QWidget *>(AboutBox), static_cast<QWidget *>(Form1)}) {
+        const QByteArray line = "destroyed " + window->objectName().toUtf8();
+        QObject::connect(window, &QObject::destroyed, [say, line] { say(line.constData()); });
+    }
+    support::BoxAnswers answers([&](QMessageBox &box) {
+        say("asked");
+        if (answer == "click")
+            support::Click("&Yes")(box);
+        else
+            support::Press(Qt::Key_Return)(box);
+    });
+    GiveExit(source == "button" ? Source::Button : source == "menu" ? Source::MenuBar : Source::PopupMenu);
+    QTest::qWait(2000);
+    say("returned to the loop");
+    return 3;
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::Application application(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--exit-child")
+        return ExitChild(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]));
+    BehaviourTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "behaviour_test.moc"
