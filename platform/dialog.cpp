@@ -21,6 +21,13 @@ void Dialog::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
+void Dialog::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (QWidget *owner = parentWidget(); owner && owner->isVisible())
+        owner->activateWindow();
+}
+
 void Dialog::closeEvent(QCloseEvent *event)
 {
     FormClose();

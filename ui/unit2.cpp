@@ -16,6 +16,8 @@ TAboutBox::TAboutBox() : platform::Dialog(MainWindow()), ui(std::make_unique<Ui:
 {
     ui->setupUi(this);
     setFixedSize(298, 213);
+    // The credit is one line, as wide as its text.
+    ui->Copyright->resize(ui->Copyright->fontMetrics().horizontalAdvance(ui->Copyright->text()), 13);
     connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }
 

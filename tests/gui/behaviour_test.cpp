@@ -254,6 +254,7 @@ private slots:
         for (const auto &[name, source] :
             {std::pair{"button", Source::Button}, {"menu bar", Source::MenuBar}, {"pop-up menu", Source::PopupMenu}}) {
             QTest::addRow("%s, No", name) << source << support::Click("&No");
+            QTest::addRow("%s, Alt+N", name) << source << support::Press(Qt::Key_N, Qt::AltModifier);
             QTest::addRow("%s, Cancel", name) << source << support::Click("Cancel");
             QTest::addRow("%s, Esc", name) << source << support::Press(Qt::Key_Escape);
             QTest::addRow("%s, closed", name) << source << support::CloseBox();
@@ -289,7 +290,7 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("answer");
         for (const char *source : {"button", "menu", "popup"})
-            for (const char *answer : {"click", "enter"})
+            for (const char *answer : {"click", "enter", "alt+y"})
                 QTest::addRow("%s, %s", source, answer) << source << answer;
     }
     void exitCommandAnsweredYesEndsTheProcessAtOnce()
@@ -343,8 +344,10 @@ int ExitChild(const QString &source, const QString &answer)
         say("asked");
         if (answer == "click")
             support::Click("&Yes")(box);
-        else
+        else if (answer == "enter")
             support::Press(Qt::Key_Return)(box);
+        else
+            support::Press(Qt::Key_Y, Qt::AltModifier)(box);
     });
     GiveExit(source == "button" ? Source::Button : source == "menu" ? Source::MenuBar : Source::PopupMenu);
     QTest::qWait(2000);

@@ -19,7 +19,12 @@ void CreateWindows()
     application.CreateForm(AboutBox);
     application.CreateForm(Form3);
     Form1->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Form1));
+    QVERIFY(WaitActive(Form1));
+}
+
+bool WaitActive(QWidget *window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
 void DestroyWindows()
@@ -58,11 +63,10 @@ Box Record(QMessageBox &box)
 BoxAnswers::BoxAnswers(std::function<void(QMessageBox &)> answer)
 {
     platform::MessageBox::SetResponder([this, answer](QMessageBox &box) {
-        // Access keys reach only the active window. (Under the offscreen
-        // platform a box over the main window stays inactive, so the tests
-        // that answer with access keys use a box of its own.)
+        // Keys and access keys reach only the active window.
         box.activateWindow();
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(&box, 200);
+        if (!WaitActive(&box))
+            qWarning("the message box did not become active");
         seen << Record(box);
         answer(box);
     });

@@ -23,6 +23,10 @@ namespace support {
 void CreateWindows();
 void DestroyWindows();
 
+// Waits until the window is the application's active window. (The offscreen
+// platform hands the activation over a moment after it says it has.)
+bool WaitActive(QWidget *window);
+
 // What a message box showed.
 struct Box {
     QString title, text;

@@ -1,0 +1,316 @@
+// The About window and the problem-text window: their layouts, and how they
+// are shown over the main window, which takes no input while one is open.
+
+#include "support.h"
+
+#include "panel.h"
+#include "ui_unit1.h"
+#include "ui_unit2.h"
+#include "ui_unit3.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+#include "window_state.h"
+#include "windows.h"
+
+#include <QContextMenuEvent>
+#include <QFontInfo>
+#include <QScreen>
+
+namespace {
+
+Ui::TForm1 &Main() { return *Form1->ui; }
+
+QString Caption(const QWidget *w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    if (auto *group = qobject_cast<const QGroupBox *>(w))
+        return group->title();
+    return QString();
+}
+
+void AddLayoutColumns()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("pixels");
+}
+
+void CheckLayout(QWidget *window)
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+    QFETCH(int, pixels);
+    QWidget *w = window->findChild<QWidget *>(name);
+    QVERIFY(w);
+    QCOMPARE(w->parentWidget()->objectName(), parent);
+    if (geometry.width() > 0)
+        QCOMPARE(w->geometry(), geometry);
+    else  // as wide as its text, one line high
+        QCOMPARE(w->geometry(), QRect(geometry.topLeft(), QSize(w->fontMetrics().horizontalAdvance(Caption(w)), 13)));
+    QCOMPARE(Caption(w), caption);
+    QCOMPARE(QFontInfo(w->font()).pixelSize(), pixels);
+    if (auto *label = qobject_cast<QLabel *>(w); label && !caption.isEmpty()) {
+        // Fixed boxes: the text wraps at blanks inside the box and fits its height.
+        const QRect needed = w->fontMetrics().boundingRect(
+            QRect(0, 0, w->width(), 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+        QVERIFY2(needed.width() <= w->width() && needed.height() <= w->height() + 1, qPrintable(caption));
+    }
+}
+
+bool IsCentred(const QWidget *window)
+{
+    const QPoint centre = window->screen()->geometry().center();
+    return (window->frameGeometry().center() - centre).manhattanLength() <= 2;
+}
+
+// The invariant: at most one secondary window visible, and the main window
+// disabled exactly while one is.
+void CheckInvariant()
+{
+    const int visible = int(AboutBox->isVisible()) + int(Form3->isVisible());
+    QVERIFY(visible <= 1);
+    QCOMPARE(platform::IsFormEnabled(*Form1), visible == 0);
+}
+
+}  // namespace
+
+class SecondaryWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { support::CreateWindows(); }
+    void cleanup() { support::DestroyWindows(); }
+
+    void aboutWindowLayout_data()
+    {
+        AddLayoutColumns();
+        QTest::newRow("Panel1") << "Panel1"
+                                << "AboutBox" << QRect(8, 8, 281, 161) << "" << 11;
+        QTest::newRow("ProgramIcon") << "ProgramIcon"
+                                     << "Panel1" << QRect(32, 24, 41, 41) << "" << 11;
+        QTest::newRow("ProductName") << "ProductName"
+                                     << "Panel1" << QRect(144, 16, 80, 24) << "Fattorità" << 19;
+        QTest::newRow("Version") << "Version"
+                                 << "Panel1" << QRect(152, 40, 59, 13) << "Versione 1.0" << 11;
+        QTest::newRow("Copyright") << "Copyright"
+                                   << "Panel1" << QRect(64, 128, 0, 13) << "Scritto dagli autori di Fattorità" << 11;
+        QTest::newRow("Label1") << "Label1"
+                                << "Panel1" << QRect(144, 56, 75, 13) << "Anno   1996/97" << 11;
+        QTest::newRow("OKButton") << "OKButton"
+                                  << "AboutBox" << QRect(111, 180, 75, 25) << "OK" << 11;
+    }
+    void aboutWindowLayout() { CheckLayout(AboutBox); }
+
+    void problemWindowLayout_data()
+    {
+        AddLayoutColumns();
+        QTest::newRow("Button1") << "Button1"
+                                 << "Form3" << QRect(160, 200, 105, 33) << "&OK" << 11;
+        QTest::newRow("GroupBox1") << "GroupBox1"
+                                   << "Form3" << QRect(8, 8, 409, 185) << "" << 11;
+        QTest::newRow("Label1")
+            << "Label1"
+            << "GroupBox1" << QRect(24, 16, 377, 41)
+            << "Si costruisca un programma che calcoli la fattorità di un numero (grande, dato come "
+               "stringa) per un numero primo k. Per far questo:"
+            << 11;
+        QTest::newRow("Label2") << "Label2"
+                                << "GroupBox1" << QRect(24, 56, 256, 13)
+                                << "- verificare che il divisore sia primo. (teorema di Wilson)" << 11;
+        QTest::newRow("Label3") << "Label3"
+                                << "GroupBox1" << QRect(24, 80, 377, 25)
+                                << "- determinare i resti delle successive potenza di 10*k; se 10==a1 mod k, "
+                                   "10\u00b2=100 mod k==a2 mod k ..."
+                                << 11;
+        QTest::newRow("Label4")
+            << "Label4"
+            << "GroupBox1" << QRect(24, 112, 377, 33)
+            << "- se n=bn*bn-1*..b1*b0 è la scrittura posizionale di n risulta n==b0+b1*a1+..+bn*an "
+               "mod k ed n è divisbile per k se n==0 mod k."
+            << 11;
+        QTest::newRow("Label5") << "Label5"
+                                << "GroupBox1" << QRect(120, 160, 160, 13) << "Nota: \"==\" si legga \"è congruo a\""
+                                << 11;
+    }
+    void problemWindowLayout() { CheckLayout(Form3); }
+
+    void bothAreFixedDialogsOwnedByTheMainWindow()
+    {
+        for (QWidget *window : {static_cast<QWidget *>(AboutBox), static_cast<QWidget *>(Form3)}) {
+            QCOMPARE(window->windowType(), Qt::Dialog);
+            QVERIFY(!(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
+            QCOMPARE(window->minimumSize(), window->maximumSize());
+            QCOMPARE(window->parentWidget(), Form1);  // transient for it: no task-bar button of its own
+            QVERIFY(!window->isVisible());
+        }
+        QCOMPARE(AboutBox->windowTitle(), QStringLiteral("About"));
+        QCOMPARE(AboutBox->size(), QSize(298, 213));
+        QCOMPARE(Form3->windowTitle(), QStringLiteral("Testo del Problema"));
+        QCOMPARE(Form3->size(), QSize(427, 239));
+        QVERIFY(AboutBox->ui->OKButton->isDefault());
+        QVERIFY(!Form3->ui->Button1->isDefault());
+        QCOMPARE(AboutBox->ui->Panel1->bevelOuter(), platform::Panel::Lowered);
+        QCOMPARE(AboutBox->ui->Panel1->bevelInner(), platform::Panel::Raised);
+    }
+
+    void programIconIsDrawnAtItsOwnSizeInTheCorner()
+    {
+        const QPixmap icon = AboutBox->ui->ProgramIcon->pixmap();
+        QCOMPARE(icon.size(), QSize(32, 32));
+        QVERIFY(!AboutBox->ui->ProgramIcon->hasScaledContents());
+        QCOMPARE(AboutBox->ui->ProgramIcon->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        Form1->About1Click();
+        QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
+        const QImage drawn = AboutBox->ui->ProgramIcon->grab().toImage();
+        const QColor panel = drawn.pixelColor(40, 40);
+        QCOMPARE(drawn.pixelColor(0, 0), QColor(Qt::black));    // the icon's black background ...
+        QCOMPARE(drawn.pixelColor(31, 31), QColor(Qt::black));  // ... fills 32 x 32 ...
+        QCOMPARE(drawn.pixelColor(36, 36), panel);              // ... and no more
+        QVERIFY(panel != QColor(Qt::black));
+    }
+
+    void openingShowsTheWindowCentredWithTheFocusOnItsButton_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("About") << "About";
+        QTest::newRow("Testo") << "Testo";
+    }
+    void openingShowsTheWindowCentredWithTheFocusOnItsButton()
+    {
+        QFETCH(QString, window);
+        const bool about = window == "About";
+        QWidget *secondary = about ? static_cast<QWidget *>(AboutBox) : static_cast<QWidget *>(Form3);
+        QWidget *button
+            = about ? static_cast<QWidget *>(AboutBox->ui->OKButton) : static_cast<QWidget *>(Form3->ui->Button1);
+        about ? Main().About2->trigger() : Main().Testo1->trigger();
+        QVERIFY(support::WaitActive(secondary));
+        QVERIFY(IsCentred(secondary));
+        QCOMPARE(QApplication::focusWidget(), button);
+        CheckInvariant();
+
+        // Moved, closed and opened again: where it was left, same texts, same button.
+        secondary->move(secondary->pos() + QPoint(-40, 30));
+        const QPoint moved = secondary->pos();
+        QTest::keyClick(button, Qt::Key_Space);
+        QTRY_VERIFY(!secondary->isVisible());
+        CheckInvariant();
+        about ? Form1->About1Click() : Form1->Testo1Click();
+        QVERIFY(support::WaitActive(secondary));
+        QCOMPARE(secondary->pos(), moved);
+        QCOMPARE(QApplication::focusWidget(), button);
+        CheckInvariant();
+        secondary->close();  // the title-bar close
+        QVERIFY(!secondary->isVisible());
+        CheckInvariant();
+        QVERIFY(AboutBox && Form3);  // hidden, never destroyed
+    }
+
+    void mainWindowTakesNoInputWhileAboutIsOpen()
+    {
+        Main().Edit1->setText(QStringLiteral("1001"));
+        Main().ComboBox1->setEditText(QStringLiteral("7"));
+        Main().Edit1->setFocus();
+        Form1->About1Click();
+        QVERIFY(support::WaitActive(AboutBox));
+
+        support::BoxAnswers no_box([](QMessageBox &box) { box.close(); });
+        QTest::keyClicks(Main().Edit1, QStringLiteral("5"));
+        QTest::keyClick(Main().Edit1, Qt::Key_Return);
+        QTest::mouseClick(Main().BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(Main().BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(Main().SpeedButton1, Qt::LeftButton);
+        QTest::keyClick(Form1, Qt::Key_E, Qt::AltModifier);
+        QTest::keyClick(Form1, Qt::Key_F, Qt::AltModifier);
+        QTest::mouseClick(
+            Form1->menuBar(), Qt::LeftButton, {}, Form1->menuBar()->actionGeometry(Main().N1->menuAction()).center());
+        QContextMenuEvent popup(QContextMenuEvent::Mouse, QPoint(3, 3), Main().Memo1->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(Main().Memo1->viewport(), &popup);
+        QTest::qWait(300);
+
+        QCOMPARE(Main().Edit1->text(), QStringLiteral("1001"));
+        QCOMPARE(Main().Label3->text(), QStringLiteral("X"));
+        QCOMPARE(Main().Memo1->toPlainText(), QString());
+        QVERIFY(no_box.seen.isEmpty());
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
+        QVERIFY(!Form3->isVisible());  // "Testo" cannot be reached
+        CheckInvariant();
+        // The main window keeps its looks: its controls are not greyed.
+        QVERIFY(Main().Edit1->isEnabled() && Main().BitBtn1->isEnabled() && Form1->isEnabled());
+
+        // The About window stays fully usable, and gives control back.
+        QTest::keyClick(AboutBox->ui->OKButton, Qt::Key_Return);
+        QVERIFY(!AboutBox->isVisible());
+        CheckInvariant();
+        QTest::keyClicks(Main().Edit1, QStringLiteral("5"));
+        QCOMPARE(Main().Edit1->text().size(), 5);
+    }
+
+    void enterRightAfterOpeningAboutHidesIt()
+    {
+        Main().About1->trigger();
+        QVERIFY(support::WaitActive(AboutBox));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!AboutBox->isVisible());
+        CheckInvariant();
+    }
+
+    void escapeDoesNothingInEither()
+    {
+        Form1->About1Click();
+        QVERIFY(support::WaitActive(AboutBox));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(AboutBox->isVisible());
+        AboutBox->OKButtonClick();
+
+        Form1->Testo1Click();
+        QVERIFY(support::WaitActive(Form3));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(Form3->isVisible());
+        CheckInvariant();
+    }
+
+    void accessKeyOOfTheProblemWindow_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("O") << int(Qt::NoModifier);
+        QTest::newRow("Alt+O") << int(Qt::AltModifier);
+    }
+    void accessKeyOOfTheProblemWindow()
+    {
+        QFETCH(int, modifiers);
+        Form1->Testo1Click();
+        QVERIFY(support::WaitActive(Form3));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!Form3->isVisible());
+        CheckInvariant();
+    }
+
+    void problemTextWrapsInsideItsBox()
+    {
+        Form1->Testo1Click();
+        QVERIFY(QTest::qWaitForWindowExposed(Form3));
+        QLabel *text1 = Form3->ui->Label1;
+        QVERIFY(text1->wordWrap());
+        QCOMPARE(text1->size(), QSize(377, 41));  // did not widen to one long line
+        QVERIFY(text1->fontMetrics().horizontalAdvance(text1->text()) > 377);
+        // Something is drawn on the second line, nothing right of the box.
+        const QImage drawn = Form3->ui->GroupBox1->grab().toImage();
+        const QColor face = drawn.pixelColor(12, 60);
+        bool second_line_inked = false;
+        for (int x = 24; x < 24 + 377; ++x)
+            second_line_inked = second_line_inked || drawn.pixelColor(x, 16 + 20) != face;
+        QVERIFY(second_line_inked);
+    }
+};
+
+FATTORITA_GUI_TEST_MAIN(SecondaryWindowsTest)
+#include "secondary_test.moc"
