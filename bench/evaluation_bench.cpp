@@ -99,8 +99,12 @@ void DigitArgs(benchmark::internal::Benchmark *b, std::int64_t max_length)
 BENCHMARK(Run)->Apply([](auto *b) { DigitArgs(b, 10000000); });
 BENCHMARK(Horner)->Apply([](auto *b) { DigitArgs(b, 10000000); });
 BENCHMARK(Literal)->Apply([](auto *b) { DigitArgs(b, 10000); });
-BENCHMARK(DivisorCheck)->ArgName("k")->Arg(46337)->Arg(1000003)->Unit(benchmark::kMillisecond);
+BENCHMARK(DivisorCheck)->ArgName("k")->Arg(46337)->Arg(1000003)->Arg(2147483647)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainWilson)->ArgName("k")->Arg(46337)->Arg(1000003)->Unit(benchmark::kMillisecond);
+// About ten seconds a run: once is enough.
+BENCHMARK(PlainWilson)->ArgName("k")->Arg(2147483647)->Iterations(1)->Unit(benchmark::kMillisecond);
+// A whole evaluation with the largest divisor the conversion accepts.
+BENCHMARK(Run)->Args({1000, 2147483647})->Args({1000, 2147483629})->ArgNames({"L", "k"})->Unit(benchmark::kMillisecond);
 
 // Keeps every run's time so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -143,6 +147,7 @@ int main(int argc, char **argv)
     }
     for (const char *k : {"46337", "1000003"})
         reporter.PrintRatio(std::string("PlainWilson/k:") + k, std::string("DivisorCheck/k:") + k);
+    reporter.PrintRatio("PlainWilson/k:2147483647/iterations:1", "DivisorCheck/k:2147483647");
     benchmark::Shutdown();
     return 0;
 }

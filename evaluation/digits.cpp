@@ -9,6 +9,8 @@
 
 #include "digits.h"
 
+#include "modular.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -18,8 +20,6 @@ namespace fattorita {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "the digit words are read little-endian");
-
-__extension__ using Wide = unsigned __int128;
 
 constexpr std::uint64_t kEightZeros = 0x3030303030303030;
 
@@ -54,35 +54,6 @@ std::uint64_t SixteenDigitsValue(const char *p)
     return EightDigitsValue(LoadWord(p)) * 100000000 + EightDigitsValue(LoadWord(p + 8));
 }
 
-// x mod k for x < 2^63 and 2 <= k < 2^31.
-class Reducer {
-public:
-    explicit Reducer(std::uint64_t k) : k_(k), inverse_(UINT64_MAX / k) {}
-
-    std::uint64_t operator()(std::uint64_t x) const
-    {
-        const auto q = static_cast<std::uint64_t>((Wide(x) * inverse_) >> 64);
-        const std::uint64_t r = x - q * k_;  // below 2k
-        return r >= k_ ? r - k_ : r;
-    }
-
-    std::uint64_t Power(std::uint64_t base, std::uint64_t exp) const
-    {
-        std::uint64_t result = 1 % k_;
-        base = (*this)(base % k_);
-        for (; exp != 0; exp >>= 1) {
-            if (exp & 1)
-                result = (*this)(result * base);
-            base = (*this)(base * base);
-        }
-        return result;
-    }
-
-private:
-    std::uint64_t k_;
-    std::uint64_t inverse_;
-};
-
 }  // namespace
 
 std::size_t TrailingDigitCount(std::string_view text)
@@ -98,7 +69,7 @@ std::size_t TrailingDigitCount(std::string_view text)
 
 Integer DecimalResidue(std::string_view digits, Integer k)
 {
-    const Reducer reduce(static_cast<std::uint64_t>(k));
+    const Modulus reduce(static_cast<std::uint64_t>(k));
     constexpr std::size_t kBlock = 16;
     constexpr std::size_t kChains = 4;
     constexpr std::size_t kStride = kBlock * kChains;

@@ -1,5 +1,7 @@
 #include "divisor.h"
 
+#include "factorial.h"
+
 #include <cstdint>
 
 namespace fattorita {
@@ -8,12 +10,7 @@ Integer FactorialMod(Integer a, Integer b)
 {
     if (a < 2)
         return 1;
-    // 64-bit products keep every step exact for the whole Integer range of b.
-    const auto modulus = static_cast<std::uint64_t>(b);
-    std::uint64_t r = 1 % modulus;
-    for (std::uint64_t f = 2; f <= static_cast<std::uint64_t>(a) && r != 0; ++f)
-        r = r * (f % modulus) % modulus;  // once 0, the product stays 0
-    return static_cast<Integer>(r);
+    return static_cast<Integer>(factorial::Mod(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)));
 }
 
 std::optional<Integer> CheckDivisor(std::string_view divisor_text)

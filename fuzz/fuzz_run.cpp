@@ -21,6 +21,16 @@ void Check(bool condition)
         std::abort();
 }
 
+bool IsPrime(std::int64_t n)
+{
+    if (n < 2)
+        return false;
+    for (std::int64_t d = 2; d * d <= n; ++d)
+        if (n % d == 0)
+            return false;
+    return true;
+}
+
 bool IsKnownMessage(std::string_view message)
 {
     return message == fattorita::kDivisorRefused || message == fattorita::kNumberMissing
@@ -44,11 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Check(fattorita::ToInteger(text) == value);
     }
 
-    // The plain Wilson test of a large prime takes seconds; keep the fuzzer to
-    // divisors it can afford.
+    // Wilson's test accepts exactly the primes.
     const std::optional<fattorita::Integer> k = fattorita::ToInteger(divisor);
-    if (k && *k > 200000)
-        return 0;
+    Check(fattorita::CheckDivisor(divisor).has_value() == (k && IsPrime(*k)));
 
     fattorita::Evaluation evaluation;
     fattorita::LineList listing;
@@ -60,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     const auto &verdict = std::get<fattorita::Verdict>(outcome);
-    Check(k && fattorita::CheckDivisor(divisor) == k);
+    Check(k.has_value());
     std::uint64_t r = 0;
     for (const char c : number) {
         Check(c >= '0' && c <= '9');

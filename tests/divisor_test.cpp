@@ -1,5 +1,4 @@
 #include "divisor.h"
-#include "literal_run.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +31,6 @@ INSTANTIATE_TEST_SUITE_P(Table, FactorialModTest,
         FactorialCase{3, 4, 2}, FactorialCase{4, 5, 4}, FactorialCase{5, 7, 1}, FactorialCase{8, 9, 0},
         FactorialCase{6, 1000, 720}, FactorialCase{12, 2147483647, 479001600},
         FactorialCase{13, 2147483647, static_cast<Integer>(6227020800LL % 2147483647)}));
-
-TEST(FactorialModTest, AgreesWithTheRunningProductForEveryModulusUpTo3000)
-{
-    for (Integer b = 1; b <= 3000; ++b)
-        ASSERT_EQ(FactorialMod(b - 1, b), literal::FactorialMod(b - 1, b)) << "b = " << b;
-}
 
 struct DivisorCase {
     const char *name;

@@ -426,6 +426,12 @@ private slots:
         QTest::newRow("blank before divisor") << "121"
                                               << " 11" << QStringList{"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"} << "SI"
                                               << "121 è divisibile per  11";
+        QStringList powers;
+        for (qint64 n = 0, power = 1; n < 10; ++n, power *= 10)
+            powers << QStringLiteral("10^%1 = %2 (mod 2147483647)").arg(n).arg(power);
+        QTest::newRow("largest divisor") << "4294967294"
+                                         << "2147483647" << powers << "SI"
+                                         << "4294967294 è divisibile per 2147483647";
         QTest::newRow("divisor beyond the list")
             << "422"
             << "211" << QStringList{"10^0 = 1 (mod 211)", "10^1 = 10 (mod 211)", "10^2 = 100 (mod 211)"} << "SI"

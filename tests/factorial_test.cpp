@@ -1,0 +1,126 @@
+// FactorialMod computes large factorials by shifting sample values and by
+// the Chinese remainder theorem; these tests hold it to the plain running
+// product and, for the divisor check, to primality by trial division.
+
+#include "divisor.h"
+#include "factorial.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace {
+
+using fattorita::FactorialMod;
+using fattorita::Integer;
+namespace factorial = fattorita::factorial;
+
+// The plain running product; once it is 0 it stays 0.
+std::uint32_t Plain(std::uint64_t n, std::uint64_t b)
+{
+    if (n < 2)
+        return 1;
+    std::uint64_t r = 1 % b;
+    for (std::uint64_t f = 2; f <= n && r != 0; ++f)
+        r = r * f % b;
+    return static_cast<std::uint32_t>(r);
+}
+
+bool IsPrime(std::uint64_t n)
+{
+    if (n < 2)
+        return false;
+    for (std::uint64_t d = 2; d * d <= n; ++d)
+        if (n % d == 0)
+            return false;
+    return true;
+}
+
+TEST(FactorialModTest, WilsonResidueOfEveryModulusUpTo100000)
+{
+    for (std::uint32_t b = 1; b <= 100000; ++b) {
+        const std::uint32_t plain = Plain(b - 1, b);
+        ASSERT_EQ(static_cast<std::uint32_t>(FactorialMod(static_cast<Integer>(b - 1), static_cast<Integer>(b))), plain)
+            << "b = " << b;
+        // The shifting method itself, which FactorialMod keeps for larger numbers.
+        if (b >= 64 && plain == b - 1) {
+            ASSERT_EQ(factorial::ByShifting(b - 1, b), plain) << "p = " << b;
+        }
+    }
+}
+
+TEST(FactorialModTest, RandomArgumentsAgreeWithTheRunningProduct)
+{
+    std::mt19937_64 random(6);
+    struct {
+        std::uint32_t largest_b;
+        int rounds;
+    } const ranges[] = {{1000, 300}, {1000000, 200}, {10000000, 40}};
+    for (const auto &range : ranges) {
+        for (int round = 0; round < range.rounds; ++round) {
+            const auto b = static_cast<std::uint32_t>(2 + random() % (range.largest_b - 1));
+            // Half the time near b, where a prime factor's shifting does the work.
+            const auto a = static_cast<std::uint32_t>(round % 2 ? random() % b : b - 1 - random() % (b / 8 + 1));
+            ASSERT_EQ(
+                static_cast<std::uint32_t>(FactorialMod(static_cast<Integer>(a), static_cast<Integer>(b))), Plain(a, b))
+                << a << "! mod " << b;
+        }
+    }
+}
+
+TEST(FactorialModTest, ShiftingBelowPrimesAgreesWithTheRunningProduct)
+{
+    std::mt19937_64 random(61);
+    for (const std::uint32_t p : {65537u, 1000003u, 9999991u}) {
+        for (int round = 0; round < 6; ++round) {
+            const auto n = static_cast<std::uint32_t>(64 + random() % (p - 64));
+            EXPECT_EQ(factorial::ByShifting(n, p), Plain(n, p)) << n << "! mod " << p;
+        }
+    }
+}
+
+TEST(FactorialModTest, CompositeModuliWithALargePrimeFactor)
+{
+    // n! mod 2q and mod 3q below q: the residue modulo q comes from shifting.
+    for (const std::uint32_t q : {1000003u, 9999991u}) {
+        for (const std::uint32_t multiple : {2u, 3u, 9u}) {
+            for (const std::uint32_t n : {q / 3, q - 1, q, q + 1}) {
+                const std::uint32_t b = multiple * q;
+                EXPECT_EQ(static_cast<std::uint32_t>(FactorialMod(static_cast<Integer>(n), static_cast<Integer>(b))),
+                    Plain(n, b))
+                    << n << "! mod " << b;
+            }
+        }
+    }
+}
+
+std::vector<std::uint32_t> NumbersNear2To31()
+{
+    std::vector<std::uint32_t> numbers;
+    for (std::uint32_t n = 2147483647u; n > 2147483647u - 700; --n)
+        numbers.push_back(n);  // every number: about 35 primes, the rest composite
+    for (const std::uint32_t p : {46301u, 46307u, 46309u, 46327u, 46337u})
+        numbers.push_back(p * p);  // squares of primes
+    for (const auto &[p, q] : {std::pair{46301u, 46349u}, {46307u, 46327u}, {46309u, 46351u}, {46327u, 46337u}})
+        numbers.push_back(p * q);  // products of two primes near 46341
+    for (const std::uint32_t q : {1073741789u, 1073741783u, 1073741741u})
+        numbers.push_back(2 * q);  // even, with a large prime half
+    numbers.push_back(2147483629u);
+    numbers.push_back(1u << 30);
+    return numbers;
+}
+
+TEST(DivisorCheckTest, AcceptsExactlyThePrimesNear2To31)
+{
+    int primes = 0;
+    for (const std::uint32_t k : NumbersNear2To31()) {
+        const bool prime = IsPrime(k);
+        primes += prime;
+        EXPECT_EQ(fattorita::CheckDivisor(std::to_string(k)).has_value(), prime) << k;
+    }
+    EXPECT_GE(primes, 30);
+}
+
+}  // namespace
