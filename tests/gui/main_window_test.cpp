@@ -169,6 +169,18 @@ private slots:
         QCOMPARE(Controls().Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 
+    void wholeWindowScalesWithTheScreen()
+    {
+        // Run once more with QT_SCALE_FACTOR=1.5: the layout above stays in
+        // logical pixels and the picture grows in proportion.
+        const qreal ratio = Form1->devicePixelRatioF();
+        const QImage picture = Form1->grab().toImage();
+        QCOMPARE(picture.width(), qRound(Form1->width() * ratio));
+        QCOMPARE(picture.height(), qRound(Form1->height() * ratio));
+        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+            QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
+
     void startsCentredActiveWithTheFocusInTheNumberBox()
     {
         const QRect screen = Form1->screen()->geometry();
