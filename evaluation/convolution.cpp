@@ -1,8 +1,12 @@
 #include "convolution.h"
 
 #include <cassert>
+#include <cstring>
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#define FATTORITA_AVX2 1
+#endif
 
 namespace fattorita {
 
@@ -67,6 +71,7 @@ std::vector<std::uint32_t> Twiddles(const Montgomery &f, std::size_t length, boo
     return table;
 }
 
+#if FATTORITA_AVX2
 // The butterflies of one stage, eight at a time with AVX2: Montgomery
 // products of eight 32-bit lanes as two sets of four 64-bit products.
 struct Lanes {
@@ -133,14 +138,23 @@ struct Lanes {
 // short for a vector: lanes are gathered from two vectors of the array by
 // shuffles, so that u and v each hold eight values of the same role.
 // forward: h = 4, 2, 1 in this order; the twiddles of h = 1 are all 1.
+[[gnu::target("avx2")]] __m256i TwiddlesOfStage4(const std::uint32_t *roots)
+{
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(roots + 4)));
+}
+
+[[gnu::target("avx2")]] __m256i TwiddlesOfStage2(const std::uint32_t *roots)
+{
+    std::uint64_t pair;
+    std::memcpy(&pair, roots + 2, sizeof pair);
+    return _mm256_set1_epi64x(static_cast<long long>(pair));
+}
+
 [[gnu::target("avx2")]] void ForwardTailAvx2(
     const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
 {
     const Lanes lanes(f);
-    const __m256i w4 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(roots + 4)));
-    const __m256i w2 = _mm256_set_epi32(static_cast<int>(roots[3]), static_cast<int>(roots[2]),
-        static_cast<int>(roots[3]), static_cast<int>(roots[2]), static_cast<int>(roots[3]), static_cast<int>(roots[2]),
-        static_cast<int>(roots[3]), static_cast<int>(roots[2]));
+    const __m256i w4 = TwiddlesOfStage4(roots), w2 = TwiddlesOfStage2(roots);
     for (std::size_t s = 0; s < n; s += 16) {
         auto *pa = reinterpret_cast<__m256i *>(a + s);
         __m256i x = _mm256_loadu_si256(pa), y = _mm256_loadu_si256(pa + 1);
@@ -169,10 +183,7 @@ struct Lanes {
     const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
 {
     const Lanes lanes(f);
-    const __m256i w4 = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(roots + 4)));
-    const __m256i w2 = _mm256_set_epi32(static_cast<int>(roots[3]), static_cast<int>(roots[2]),
-        static_cast<int>(roots[3]), static_cast<int>(roots[2]), static_cast<int>(roots[3]), static_cast<int>(roots[2]),
-        static_cast<int>(roots[3]), static_cast<int>(roots[2]));
+    const __m256i w4 = TwiddlesOfStage4(roots), w2 = TwiddlesOfStage2(roots);
     for (std::size_t s = 0; s < n; s += 16) {
         auto *pa = reinterpret_cast<__m256i *>(a + s);
         __m256i x = _mm256_loadu_si256(pa), y = _mm256_loadu_si256(pa + 1);
@@ -206,6 +217,15 @@ bool HaveAvx2()
     static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
     return have;
 }
+#else
+// Elsewhere the scalar loops do all the work.
+constexpr bool HaveAvx2() { return false; }
+void ForwardStageAvx2(const Montgomery &, std::uint32_t *, std::uint32_t *, const std::uint32_t *, std::size_t) {}
+void BackwardStageAvx2(const Montgomery &, std::uint32_t *, std::uint32_t *, const std::uint32_t *, std::size_t) {}
+void ForwardTailAvx2(const Montgomery &, std::uint32_t *, std::size_t, const std::uint32_t *) {}
+void BackwardHeadAvx2(const Montgomery &, std::uint32_t *, std::size_t, const std::uint32_t *) {}
+void MultiplyAvx2(const Montgomery &, const std::uint32_t *, const std::uint32_t *, std::uint32_t *, std::size_t) {}
+#endif
 
 // Decimation in frequency: natural order in, bit-reversed order out. Values
 // below 2p in and out.

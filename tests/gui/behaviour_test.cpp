@@ -25,12 +25,8 @@ namespace {
 
 Ui::TForm1 &Controls() { return *Form1->ui; }
 
-void Evaluate(const QString &number, const QString &divisor)
-{
-    Controls().Edit1->setText(number);
-    Controls().ComboBox1->setEditText(divisor);
-    QTest::mouseClick(Controls().BitBtn1, Qt::LeftButton);
-}
+using support::Evaluate;
+using support::ShownHint;
 
 // The result indicator and the inputs, as the user sees them.
 struct Looks {
@@ -63,16 +59,6 @@ void ExpectStartUpLook()
     QCOMPARE(Controls().Edit1->text(), QString());
     QCOMPARE(Controls().ComboBox1->currentText(), QStringLiteral("2"));
     QCOMPARE(Form1->focusWidget(), Controls().Edit1);
-}
-
-QString ShownHint(QWidget *w, QPoint at = QPoint(3, 3))
-{
-    QToolTip::hideText();
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
-        return QStringLiteral("(an earlier hint stayed on screen)");
-    QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
-    QApplication::sendEvent(w, &help);
-    return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText() : QString();
 }
 
 // The pointer moving over "Esegui", then resting there.

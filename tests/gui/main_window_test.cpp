@@ -27,37 +27,9 @@ QWidget *Control(const QString &name) { return Form1->findChild<QWidget *>(name)
 
 QStringList Lines() { return Controls().Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts); }
 
-QString Caption(const QWidget *w)
-{
-    if (auto *label = qobject_cast<const QLabel *>(w))
-        return label->text();
-    if (auto *button = qobject_cast<const QAbstractButton *>(w))
-        return button->text();
-    if (auto *group = qobject_cast<const QGroupBox *>(w))
-        return group->title();
-    if (auto *edit = qobject_cast<const QLineEdit *>(w))
-        return edit->text();
-    if (auto *combo = qobject_cast<const QComboBox *>(w))
-        return combo->currentText();
-    return QString();
-}
-
-QString ShownHint(QWidget *w, QPoint at = QPoint(2, 2))
-{
-    QToolTip::hideText();
-    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
-        return QStringLiteral("(an earlier hint stayed on screen)");
-    QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
-    QApplication::sendEvent(w, &help);
-    return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText() : QString();
-}
-
-void Evaluate(const QString &number, const QString &divisor)
-{
-    Controls().Edit1->setText(number);
-    Controls().ComboBox1->setEditText(divisor);
-    QTest::mouseClick(Controls().BitBtn1, Qt::LeftButton);
-}
+using support::Caption;
+using support::Evaluate;
+using support::ShownHint;
 
 }  // namespace
 

@@ -21,16 +21,7 @@ namespace {
 
 Ui::TForm1 &Main() { return *Form1->ui; }
 
-QString Caption(const QWidget *w)
-{
-    if (auto *label = qobject_cast<const QLabel *>(w))
-        return label->text();
-    if (auto *button = qobject_cast<const QAbstractButton *>(w))
-        return button->text();
-    if (auto *group = qobject_cast<const QGroupBox *>(w))
-        return group->title();
-    return QString();
-}
+using support::Caption;
 
 void AddLayoutColumns()
 {

@@ -1,12 +1,20 @@
 #include "support.h"
 
+#include "ui_unit1.h"
 #include "unit1.h"
 #include "unit2.h"
 #include "unit3.h"
 #include "windows.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -33,6 +41,38 @@ void DestroyWindows()
     Form1 = nullptr;
     AboutBox = nullptr;
     Form3 = nullptr;
+}
+
+void Evaluate(const QString &number, const QString &divisor)
+{
+    Form1->ui->Edit1->setText(number);
+    Form1->ui->ComboBox1->setEditText(divisor);
+    QTest::mouseClick(Form1->ui->BitBtn1, Qt::LeftButton);
+}
+
+QString Caption(const QWidget *w)
+{
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    if (auto *group = qobject_cast<const QGroupBox *>(w))
+        return group->title();
+    if (auto *edit = qobject_cast<const QLineEdit *>(w))
+        return edit->text();
+    if (auto *combo = qobject_cast<const QComboBox *>(w))
+        return combo->currentText();
+    return QString();
+}
+
+QString ShownHint(QWidget *w, QPoint at)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("(an earlier hint stayed on screen)");
+    QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &help);
+    return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText() : QString();
 }
 
 namespace {

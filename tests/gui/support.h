@@ -27,6 +27,18 @@ void DestroyWindows();
 // platform hands the activation over a moment after it says it has.)
 bool WaitActive(QWidget *window);
 
+// Types the number into Edit1 and the divisor into ComboBox1 as the program
+// would set them, then clicks "Esegui".
+void Evaluate(const QString &number, const QString &divisor);
+
+// The text a label, button or group box shows as its caption, an edit box or
+// combo box its text.
+QString Caption(const QWidget *w);
+
+// The hint that shows when the pointer rests on the control at that point,
+// as plain text; empty if none shows.
+QString ShownHint(QWidget *w, QPoint at = QPoint(3, 3));
+
 // What a message box showed.
 struct Box {
     QString title, text;
