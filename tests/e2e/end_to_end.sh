@@ -93,12 +93,10 @@ for secondary in "About" "Testo del Problema"; do
     if start; then
         if [ "$secondary" = "About" ]; then
             xdotool key Menu
-            sleep 0.3
-            xdotool key a
+            "$xwindow" menu && xdotool key a
         else
             xdotool key --clearmodifiers alt+question
-            sleep 0.3
-            xdotool key t
+            "$xwindow" menu && xdotool key t
         fi
         if "$xwindow" wait "$secondary" >/dev/null; then
             "$xwindow" close "Fattorità"

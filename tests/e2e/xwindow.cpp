@@ -3,6 +3,7 @@
 //   xwindow wait TITLE [S] waits up to S seconds (10) for a viewable window, prints its id
 //   xwindow gone TITLE [S] waits up to S seconds (10) until no such window is viewable
 //   xwindow count          prints how many top-level windows are viewable
+//   xwindow menu [S]       waits up to S seconds (10) for a pop-up menu to be viewable
 //   xwindow close TITLE    asks the window to close, as its title-bar button does
 
 #include <X11/Xatom.h>
@@ -37,7 +38,9 @@ std::string Title(Display *display, Window window)
     return title;
 }
 
-std::vector<Window> ViewableWindows(Display *display)
+// Top-level windows that are viewable; pop-ups (menus, hints) are the
+// override-redirect ones.
+std::vector<Window> ViewableWindows(Display *display, bool popups = false)
 {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
@@ -47,7 +50,7 @@ std::vector<Window> ViewableWindows(Display *display)
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
         if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
-            && attributes.c_class == InputOutput && attributes.override_redirect == False)
+            && attributes.c_class == InputOutput && (attributes.override_redirect == True) == popups)
             viewable.push_back(children[i]);
     }
     if (children)
@@ -98,7 +101,7 @@ int main(int argc, char **argv)
     }
     const std::string command = argc > 1 ? argv[1] : "";
     const std::string title = argc > 2 ? argv[2] : "";
-    const double seconds = argc > 3 ? std::atof(argv[3]) : 10;
+    const double seconds = argc > 3 ? std::atof(argv[3]) : command == "menu" && argc > 2 ? std::atof(argv[2]) : 10;
     int status = 0;
     if (command == "wait") {
         Window found = 0;
@@ -107,6 +110,8 @@ int main(int argc, char **argv)
             std::printf("%lu\n", found);
     } else if (command == "gone") {
         status = WaitFor(seconds, [&] { return Find(display, title) == 0; }) ? 0 : 1;
+    } else if (command == "menu") {
+        status = WaitFor(seconds, [&] { return !ViewableWindows(display, true).empty(); }) ? 0 : 1;
     } else if (command == "count") {
         std::printf("%zu\n", ViewableWindows(display).size());
     } else if (command == "close") {
@@ -115,7 +120,7 @@ int main(int argc, char **argv)
             Close(display, window);
         status = window ? 0 : 1;
     } else {
-        std::fputs("usage: xwindow wait|gone|count|close [TITLE]\n", stderr);
+        std::fputs("usage: xwindow wait|gone|count|close|menu [TITLE]\n", stderr);
         status = 2;
     }
     XCloseDisplay(display);
