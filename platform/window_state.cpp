@@ -61,6 +61,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Every event of the program passes here: the cheap test first.
+        const QEvent::Type type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::WindowActivate && !IsInput(type))
+            return false;
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || IsFormEnabled(*widget->window()))
             return false;
@@ -79,7 +83,7 @@ protected:
             });
             return false;
         }
-        return IsInput(event->type());
+        return true;  // input
     }
 };
 

@@ -11,7 +11,6 @@
 #include "windows.h"
 
 #include <QDir>
-#include <QIcon>
 #include <QTest>
 
 #include <cstdio>
@@ -37,10 +36,7 @@ int main(int argc, char **argv)
         return 64;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
-    application.setWindowIcon(QIcon(QStringLiteral(":/images/program.xpm")));
-    application.CreateForm(Form1);
-    application.CreateForm(AboutBox);
-    application.CreateForm(Form3);
+    CreateWindows(application);
     if (!QTest::qWaitForWindowExposed(Form1))
         return 1;
 

@@ -6,12 +6,6 @@
 
 #include "window_state.h"
 
-namespace {
-
-QWidget *MainWindow() { return Form1; }
-
-}  // namespace
-
 TAboutBox::TAboutBox() : platform::Dialog(MainWindow()), ui(std::make_unique<Ui::TAboutBox>())
 {
     ui->setupUi(this);

@@ -8,12 +8,6 @@
 
 #include <QKeyEvent>
 
-namespace {
-
-QWidget *MainWindow() { return Form1; }
-
-}  // namespace
-
 TForm3::TForm3() : platform::Dialog(MainWindow()), ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);

@@ -22,10 +22,7 @@ namespace support {
 
 void CreateWindows()
 {
-    platform::Application &application = platform::Application::Instance();
-    application.CreateForm(Form1);
-    application.CreateForm(AboutBox);
-    application.CreateForm(Form3);
+    ::CreateWindows(platform::Application::Instance());
     Form1->activateWindow();
     QVERIFY(WaitActive(Form1));
 }

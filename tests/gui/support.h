@@ -18,8 +18,7 @@
 
 namespace support {
 
-// Creates Form1, AboutBox and Form3 in the start-up order, with Form1 shown
-// and active.
+// Creates the windows as start-up does, with Form1 shown and active.
 void CreateWindows();
 void DestroyWindows();
 
