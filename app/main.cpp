@@ -2,8 +2,8 @@
 // the first becomes the main window; then the message loop runs until the
 // main window closes or the exit command ends the program.
 
-#include "application.h"
-#include "windows.h"
+#include "platform/application.h"
+#include "ui/window_references.h"
 
 int main(int argc, char **argv)
 {

@@ -5,9 +5,9 @@
 // The run's listing is counted, not stored, so that the figures are the run's
 // own and not a container's.
 
-#include "../tests/literal_run.h"
-#include "divisor.h"
-#include "evaluation.h"
+#include "evaluation/divisor.h"
+#include "evaluation/evaluation.h"
+#include "tests/reference/literal_run.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,12 +54,8 @@ void Horner(benchmark::State &state)
 {
     const std::string &number = RandomDigits(static_cast<std::size_t>(state.range(0)));
     const auto k = static_cast<std::uint64_t>(state.range(1));
-    for (auto _ : state) {
-        std::uint64_t r = 0;
-        for (const char c : number)
-            r = (10 * r + static_cast<std::uint64_t>(c - '0')) % k;
-        benchmark::DoNotOptimize(r);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(reference::HornerResidue(number, k));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -83,9 +79,9 @@ void DivisorCheck(benchmark::State &state)
 
 void PlainWilson(benchmark::State &state)
 {
-    const auto k = static_cast<fattorita::Integer>(state.range(0));
+    const auto k = static_cast<std::uint64_t>(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(literal::FactorialMod(k - 1, k) == k - 1);
+        benchmark::DoNotOptimize(reference::FactorialResidue(k - 1, k) == k - 1);
 }
 
 void DigitArgs(benchmark::internal::Benchmark *b, std::int64_t max_length)

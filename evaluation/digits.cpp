@@ -7,9 +7,9 @@
 // blocks keep the multipliers busy; they are joined with powers of 10 at the
 // end.
 
-#include "digits.h"
+#include "evaluation/digits.h"
 
-#include "modular.h"
+#include "numtheory/modulus.h"
 
 #include <bit>
 #include <cstdint>
@@ -69,7 +69,7 @@ std::size_t TrailingDigitCount(std::string_view text)
 
 Integer DecimalResidue(std::string_view digits, Integer k)
 {
-    const Modulus reduce(static_cast<std::uint64_t>(k));
+    const numtheory::Modulus m(static_cast<std::uint32_t>(k));
     constexpr std::size_t kBlock = 16;
     constexpr std::size_t kChains = 4;
     constexpr std::size_t kStride = kBlock * kChains;
@@ -78,25 +78,25 @@ Integer DecimalResidue(std::string_view digits, Integer k)
     const std::size_t head = digits.size() % kStride;
     std::uint64_t r = 0;
     for (std::size_t i = 0; i < head; ++i)
-        r = reduce(r * 10 + static_cast<std::uint64_t>(digits[i] - '0'));
+        r = m.Reduce(r * 10 + static_cast<std::uint64_t>(digits[i] - '0'));
 
     // Chain j gathers the blocks j, j + 4, j + 8, ... of every stride, so
     // the value is the sum of chain j times 10^(16 (3 - j)). The head comes
     // before all strides and is multiplied by 10^64 once per stride, which
     // the last chain (weight 1) does.
-    const std::uint64_t stride_power = reduce.Power(10, kStride);
+    const std::uint64_t stride_power = m.Pow(m.Reduce(10), kStride);
     std::uint64_t chain[kChains] = {0, 0, 0, r};
     for (const char *p = digits.data() + head, *end = digits.data() + digits.size(); p != end; p += kStride) {
-        chain[0] = reduce(chain[0] * stride_power + SixteenDigitsValue(p));
-        chain[1] = reduce(chain[1] * stride_power + SixteenDigitsValue(p + kBlock));
-        chain[2] = reduce(chain[2] * stride_power + SixteenDigitsValue(p + 2 * kBlock));
-        chain[3] = reduce(chain[3] * stride_power + SixteenDigitsValue(p + 3 * kBlock));
+        chain[0] = m.Reduce(chain[0] * stride_power + SixteenDigitsValue(p));
+        chain[1] = m.Reduce(chain[1] * stride_power + SixteenDigitsValue(p + kBlock));
+        chain[2] = m.Reduce(chain[2] * stride_power + SixteenDigitsValue(p + 2 * kBlock));
+        chain[3] = m.Reduce(chain[3] * stride_power + SixteenDigitsValue(p + 3 * kBlock));
     }
 
-    const std::uint64_t block_power = reduce.Power(10, kBlock);
+    const std::uint64_t block_power = m.Pow(m.Reduce(10), kBlock);
     std::uint64_t sum = 0;
     for (const std::uint64_t c : chain)
-        sum = reduce(sum * block_power + c);
+        sum = m.Reduce(sum * block_power + c);
     return static_cast<Integer>(sum);
 }
 

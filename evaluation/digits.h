@@ -1,7 +1,7 @@
 // Fast passes over long digit strings, used by the evaluation run.
 #pragma once
 
-#include "integer.h"
+#include "evaluation/integer.h"
 
 #include <cstddef>
 #include <string_view>

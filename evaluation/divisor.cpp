@@ -1,6 +1,6 @@
-#include "divisor.h"
+#include "evaluation/divisor.h"
 
-#include "factorial.h"
+#include "numtheory/factorial.h"
 
 #include <cstdint>
 
@@ -10,7 +10,8 @@ Integer FactorialMod(Integer a, Integer b)
 {
     if (a < 2)
         return 1;
-    return static_cast<Integer>(factorial::Mod(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)));
+    return static_cast<Integer>(
+        numtheory::FactorialResidue(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b)));
 }
 
 std::optional<Integer> CheckDivisor(std::string_view divisor_text)

@@ -2,7 +2,7 @@
 // (k - 1)! leaves the remainder k - 1 on division by k.
 #pragma once
 
-#include "integer.h"
+#include "evaluation/integer.h"
 
 #include <optional>
 #include <string_view>

@@ -1,20 +1,13 @@
-#include "evaluation.h"
+#include "evaluation/evaluation.h"
 
-#include "digits.h"
-#include "divisor.h"
+#include "evaluation/digits.h"
+#include "evaluation/divisor.h"
+#include "numtheory/modulus.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
 namespace fattorita {
-
-namespace {
-
-// Writes the decimal text of a non-negative value.
-char *PutDecimal(char *out, std::uint64_t value) { return std::to_chars(out, out + 20, value).ptr; }
-
-}  // namespace
 
 std::string VerdictSentence(Integer sum, std::string_view number_text, std::string_view divisor_text)
 {
@@ -31,13 +24,13 @@ void Evaluation::Record(std::uint64_t place, Integer r, Integer k, Listing &list
         state_.PeriodClosed = true;
     if (state_.PeriodClosed)
         return;
-    // "10^" place " = " r " (mod " k ")": at most 3 + 20 + 3 + 10 + 6 + 10 + 1.
-    char line[56] = {'1', '0', '^'};
-    char *out = PutDecimal(line + 3, place);
+    // "10^" place " = " r " (mod " k ")".
+    char line[3 + kMaxDecimalLength + 3 + kMaxDecimalLength + 6 + kMaxDecimalLength + 1] = {'1', '0', '^'};
+    char *out = WriteDecimal(line + 3, place);
     out = std::copy_n(" = ", 3, out);
-    out = PutDecimal(out, static_cast<std::uint64_t>(r));
+    out = WriteDecimal(out, static_cast<std::uint64_t>(r));
     out = std::copy_n(" (mod ", 6, out);
-    out = PutDecimal(out, static_cast<std::uint64_t>(k));
+    out = WriteDecimal(out, static_cast<std::uint64_t>(k));
     *out++ = ')';
     listing.Append(std::string_view(line, static_cast<std::size_t>(out - line)));
 }
@@ -45,16 +38,11 @@ void Evaluation::Record(std::uint64_t place, Integer r, Integer k, Listing &list
 Integer Evaluation::PowerResidue(Integer base, Integer exp, Integer k, Listing &listing)
 {
     // Square and multiply: the same residue as exp multiplications by base.
-    const auto modulus = static_cast<std::uint64_t>(k);
-    std::uint64_t factor = static_cast<std::uint64_t>(base) % modulus;
-    std::uint64_t r = 1;
-    for (auto e = static_cast<std::uint32_t>(exp); e != 0; e >>= 1) {
-        if (e & 1)
-            r = r * factor % modulus;
-        factor = factor * factor % modulus;
-    }
-    Record(static_cast<std::uint64_t>(exp), static_cast<Integer>(r), k, listing);
-    return static_cast<Integer>(r);
+    const numtheory::Modulus m(static_cast<std::uint32_t>(k));
+    const auto r
+        = static_cast<Integer>(m.Pow(m.Reduce(static_cast<std::uint64_t>(base)), static_cast<std::uint64_t>(exp)));
+    Record(static_cast<std::uint64_t>(exp), r, k, listing);
+    return r;
 }
 
 Outcome Evaluation::Run(std::string_view number_text, std::string_view divisor_text, Listing &listing)
@@ -75,10 +63,12 @@ Outcome Evaluation::Run(std::string_view number_text, std::string_view divisor_t
     // The residue of each place follows from the one before. Once the period
     // has closed nothing more is listed and the state no longer changes, so
     // the listing stops there; the sum is taken separately, 16 digits a step.
-    std::uint64_t r = 1;
+    const numtheory::Modulus m(static_cast<std::uint32_t>(k));
+    const numtheory::Residue ten = m.Reduce(10);
+    numtheory::Residue r = 1;
     for (std::size_t n = 0; n < places && !state_.PeriodClosed; ++n) {
         if (n != 0)
-            r = r * 10 % static_cast<std::uint64_t>(k);
+            r = m.Mul(r, ten);
         Record(n, static_cast<Integer>(r), k, listing);
         if (n == 0)
             state_.FirstResidue = static_cast<Integer>(r);

@@ -3,7 +3,7 @@
 // windows; the main window and the command-line checker each supply a Listing.
 #pragma once
 
-#include "integer.h"
+#include "evaluation/integer.h"
 
 #include <cstdint>
 #include <string>
@@ -79,6 +79,13 @@ public:
     // base^exp mod k for exp >= 0 and k >= 2. Records the congruence line
     // "10^exp = r (mod k)" while the period is open; a residue equal to
     // FirstResidue closes it first.
+    //
+    // This is the exercise's step for one place, computed afresh. Run does
+    // not call it: it carries each place's residue on to the next and stops
+    // listing once the period closes, which is linear in the number's length
+    // where a fresh power per place would be quadratic. PowerResidue stays as
+    // the definition of a listing line and of when the period closes; Run
+    // shares its Record, and its tests pin the rules Run must keep.
     Integer PowerResidue(Integer base, Integer exp, Integer k, Listing &listing);
 
     // The whole run: clears the listing, checks the divisor, then the number,

@@ -1,4 +1,4 @@
-#include "integer.h"
+#include "evaluation/integer.h"
 
 #include <charconv>
 #include <cstdint>
@@ -73,11 +73,6 @@ std::optional<Integer> ToInteger(std::string_view text)
     }
 }
 
-std::string DecimalText(Integer value)
-{
-    char buffer[16];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return std::string(buffer, end);
-}
+char *WriteDecimal(char *out, std::uint64_t value) { return std::to_chars(out, out + kMaxDecimalLength, value).ptr; }
 
 }  // namespace fattorita

@@ -1,9 +1,9 @@
 // The two conversions between texts and Integers that the evaluation relies on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace fattorita {
@@ -18,7 +18,13 @@ using Integer = std::int32_t;
 // blanks included, gives no value.
 std::optional<Integer> ToInteger(std::string_view text);
 
-// The base-10 digits of the value, no leading zeros, a '-' for negatives.
-std::string DecimalText(Integer value);
+// The longest decimal text WriteDecimal writes.
+inline constexpr std::size_t kMaxDecimalLength = 20;
+
+// Writes the base-10 digits of value at out, most significant first, with no
+// leading zeros, blanks or grouping (a single 0 for zero), and returns the end.
+// The values written are never negative; places are counted wider than an
+// Integer.
+char *WriteDecimal(char *out, std::uint64_t value);
 
 }  // namespace fattorita

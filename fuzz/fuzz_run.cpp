@@ -3,9 +3,10 @@
 // nothing crashes, the outcome is one of the defined ones, and a verdict
 // agrees with the plain Horner remainder.
 
-#include "divisor.h"
-#include "evaluation.h"
-#include "integer.h"
+#include "evaluation/divisor.h"
+#include "evaluation/evaluation.h"
+#include "evaluation/integer.h"
+#include "tests/reference/literal_run.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,16 +20,6 @@ void Check(bool condition)
 {
     if (!condition)
         std::abort();
-}
-
-bool IsPrime(std::int64_t n)
-{
-    if (n < 2)
-        return false;
-    for (std::int64_t d = 2; d * d <= n; ++d)
-        if (n % d == 0)
-            return false;
-    return true;
 }
 
 bool IsKnownMessage(std::string_view message)
@@ -49,14 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::optional<fattorita::Integer> value = fattorita::ToInteger(input);
     if (value && !input.empty() && input.find_first_not_of(" +-0123456789") == std::string_view::npos) {
         // A decimal form that converts must read back as the same number.
-        const std::string text = fattorita::DecimalText(*value);
+        const std::string text = std::to_string(*value);
         Check(std::strtoll(std::string(input).c_str(), nullptr, 10) == *value);
         Check(fattorita::ToInteger(text) == value);
     }
 
     // Wilson's test accepts exactly the primes.
     const std::optional<fattorita::Integer> k = fattorita::ToInteger(divisor);
-    Check(fattorita::CheckDivisor(divisor).has_value() == (k && IsPrime(*k)));
+    Check(fattorita::CheckDivisor(divisor).has_value()
+        == (k && *k > 0 && reference::IsPrime(static_cast<std::uint64_t>(*k))));
 
     fattorita::Evaluation evaluation;
     fattorita::LineList listing;
@@ -69,12 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     const auto &verdict = std::get<fattorita::Verdict>(outcome);
     Check(k.has_value());
-    std::uint64_t r = 0;
-    for (const char c : number) {
-        Check(c >= '0' && c <= '9');
-        r = (10 * r + static_cast<std::uint64_t>(c - '0')) % static_cast<std::uint64_t>(*k);
-    }
-    Check(verdict.divisible == (r == 0));
+    Check(number.find_first_not_of("0123456789") == std::string_view::npos);
+    Check(verdict.divisible == (reference::HornerResidue(number, static_cast<std::uint64_t>(*k)) == 0));
     Check(!listing.lines.empty() && listing.lines.size() <= number.size());
     return 0;
 }

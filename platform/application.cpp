@@ -1,16 +1,13 @@
-#include "application.h"
+#include "platform/application.h"
 
-#include "dialogs.h"
-#include "geometry.h"
-#include "hints.h"
-#include "window_state.h"
+#include "platform/hints.h"
+#include "platform/message_boxes.h"
+#include "platform/window_state.h"
 
-#include <QCloseEvent>
-#include <QFileInfo>
 #include <QFont>
-
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -82,12 +79,12 @@ Application::~Application() { DestroyForms(); }
 
 Application &Application::Instance() { return *static_cast<Application *>(QCoreApplication::instance()); }
 
-void Application::Adopt(std::unique_ptr<QWidget> form)
+void Application::Adopt(std::unique_ptr<QWidget> form, bool visible)
 {
     QWidget &window = *form;
     window.installEventFilter(this);
     forms_.push_back(std::move(form));
-    if (window.property(kVisibleOnCreate).toBool()) {
+    if (visible) {
         window.show();
         window.activateWindow();
     }
@@ -95,12 +92,7 @@ void Application::Adopt(std::unique_ptr<QWidget> form)
 
 bool Application::eventFilter(QObject *watched, QEvent *event)
 {
-    auto *window = qobject_cast<QWidget *>(watched);
-    if (window && event->type() == QEvent::Show && window->property(kCentredOnFirstShow).toBool()) {
-        window->setProperty(kCentredOnFirstShow, false);
-        CentreOnScreen(*window);
-    }
-    if (window && event->type() == QEvent::Close && window == mainForm()) {
+    if (event->type() == QEvent::Close && watched == mainForm()) {
         // The main window is not hidden: the loop ends at the quit request and
         // the exit steps take the window away.
         event->ignore();

@@ -29,12 +29,6 @@ QString ApplicationTitle(const QString &executable_path);
 // application's default font; the layouts ask for the same family.
 QFont ClassicFont(int point_size);
 
-// Top-level widgets that mark themselves with this property are shown by
-// CreateForm as soon as they are created.
-inline constexpr char kVisibleOnCreate[] = "visibleOnCreate";
-// ... and with this one are centred on the screen the first time they are shown.
-inline constexpr char kCentredOnFirstShow[] = "centredOnFirstShow";
-
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -49,7 +43,8 @@ public:
     // Creates a window of class T and stores it in reference. Its creation
     // handler FormCreate, when it has one, runs after its layout is loaded;
     // an error there is shown like any handler's, and the window stays. If
-    // construction itself fails the reference stays empty and the error goes on.
+    // construction itself fails the reference stays empty and the error goes
+    // on. A window whose layout marks it visibleOnCreate is shown last.
     template <class T> void CreateForm(T *&reference);
 
     // Start-up (create_forms), the message loop, then the exit steps.
@@ -72,7 +67,7 @@ public:
 
 private:
     void EndAtShutdown();
-    void Adopt(std::unique_ptr<QWidget> form);
+    void Adopt(std::unique_ptr<QWidget> form, bool visible);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QString title_;
@@ -91,7 +86,10 @@ template <class T> void Application::CreateForm(T *&reference)
             ShowException(QString::fromUtf8(error.what()));
         }
     }
-    Adopt(std::move(form));
+    bool visible = false;
+    if constexpr (requires { form->visibleOnCreate(); })
+        visible = form->visibleOnCreate();
+    Adopt(std::move(form), visible);
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
-#include "controls.h"
+#include "platform/controls.h"
 
 #include <QFocusEvent>
+
+#include <stdexcept>
 
 namespace platform {
 
@@ -11,11 +13,11 @@ void MakeFreeTextCombo(QComboBox &combo)
     // match an item case-insensitively.
     combo.setCompleter(nullptr);
     // When its field loses the focus, the box would pick the item matching the
-    // typed text and report that as a choice from the list.
-    const bool disconnected
-        = QObject::disconnect(combo.lineEdit(), SIGNAL(editingFinished()), &combo, SLOT(_q_editingFinished()));
-    Q_ASSERT(disconnected);
-    Q_UNUSED(disconnected);
+    // typed text and report that as a choice from the list. The connection is
+    // Qt's own, made with a private slot's name: should a Qt version name it
+    // otherwise, the window must not open quietly wrong.
+    if (!QObject::disconnect(combo.lineEdit(), SIGNAL(editingFinished()), &combo, SLOT(_q_editingFinished())))
+        throw std::logic_error("the combo box's own choice on leaving its field could not be switched off");
 }
 
 namespace {

@@ -1,4 +1,6 @@
-#include "form.h"
+#include "platform/form.h"
+
+#include "platform/geometry.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -19,6 +21,12 @@ void Form::SetDefaultButton(QPushButton *button)
 }
 
 void Form::SetPopupMenu(QMenu *menu) { popup_menu_ = menu; }
+
+void Form::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    CentreOnFirstShow(*this, centred_on_first_show_, shown_before_);
+}
 
 void Form::keyPressEvent(QKeyEvent *event)
 {

@@ -1,6 +1,8 @@
 // A main window that behaves like a form of the classic desktop toolkits:
-// a default button for Enter, one pop-up menu for the window and all its
-// controls.
+// shown as soon as it is created and centred the first time, when its layout
+// asks for it; a default button for Enter; one pop-up menu for the window and
+// all its controls; and a disabled state in which it takes no input but
+// keeps its looks (window_state.h).
 #pragma once
 
 #include <QMainWindow>
@@ -12,8 +14,17 @@ namespace platform {
 
 class Form : public QMainWindow {
     Q_OBJECT
+    Q_PROPERTY(bool visibleOnCreate READ visibleOnCreate WRITE setVisibleOnCreate)
+    Q_PROPERTY(bool centredOnFirstShow READ centredOnFirstShow WRITE setCentredOnFirstShow)
 public:
     using QMainWindow::QMainWindow;
+
+    // Shown by Application::CreateForm as soon as it is created.
+    bool visibleOnCreate() const { return visible_on_create_; }
+    void setVisibleOnCreate(bool visible) { visible_on_create_ = visible; }
+
+    bool centredOnFirstShow() const { return centred_on_first_show_; }
+    void setCentredOnFirstShow(bool centred) { centred_on_first_show_ = centred; }
 
     // Enter in a control that does not take Enter itself clicks this button;
     // a focused push button takes Enter for itself, a memo swallows it.
@@ -23,11 +34,21 @@ public:
     // focused control's top-left corner on the Menu key.
     void SetPopupMenu(QMenu *menu);
 
+    // See SetFormEnabled.
+    bool isFormEnabled() const { return form_enabled_; }
+
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    friend void SetFormEnabled(Form &form, bool enabled);
+
+    bool visible_on_create_ = false;
+    bool centred_on_first_show_ = false;
+    bool shown_before_ = false;
+    bool form_enabled_ = true;
     QPushButton *default_button_ = nullptr;
     QMenu *popup_menu_ = nullptr;
 };

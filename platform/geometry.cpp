@@ -1,4 +1,4 @@
-#include "geometry.h"
+#include "platform/geometry.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -19,6 +19,13 @@ void CentreOnScreen(QWidget &window)
     const int left = std::max(0, (area.width() - outer.width()) / 2);
     const int top = std::max(0, (area.height() - outer.height()) / 2);
     window.move(area.left() + left, area.top() + top);
+}
+
+void CentreOnFirstShow(QWidget &window, bool centred, bool &shown_before)
+{
+    if (centred && !shown_before)
+        CentreOnScreen(window);
+    shown_before = true;
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "hints.h"
+#include "platform/hints.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -8,6 +8,13 @@
 #include <QWidget>
 
 namespace platform {
+
+namespace {
+
+// Where a control keeps its switch; only SetShowHint writes it.
+constexpr char kShowHint[] = "platform_showHint";
+
+}  // namespace
 
 void SetHint(QWidget &control, const QString &hint) { control.setToolTip(hint); }
 

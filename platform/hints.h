@@ -1,7 +1,7 @@
-// Hints are tooltips with a switch per control. A control's switch is its
-// "showHint" property; a control without one follows its parent, and a
-// window without one shows its hints. Switching a hint off keeps its text.
-// Disabled controls show their hints too.
+// Hints are tooltips with a switch per control. A control whose switch has
+// not been set follows its parent, and a window whose switch has not been set
+// shows its hints. Switching a hint off keeps its text. Disabled controls
+// show their hints too.
 #pragma once
 
 #include <QString>
@@ -10,8 +10,6 @@ class QApplication;
 class QWidget;
 
 namespace platform {
-
-inline constexpr char kShowHint[] = "showHint";
 
 void SetHint(QWidget &control, const QString &hint);
 QString Hint(const QWidget &control);

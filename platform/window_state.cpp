@@ -1,16 +1,15 @@
-#include "window_state.h"
+#include "platform/window_state.h"
+
+#include "platform/form.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
 namespace platform {
 
 namespace {
-
-constexpr char kFormDisabled[] = "formDisabled";
 
 bool IsInput(QEvent::Type type)
 {
@@ -89,20 +88,17 @@ protected:
 
 }  // namespace
 
-void SetFormEnabled(QWidget &form, bool enabled)
+void SetFormEnabled(Form &form, bool enabled)
 {
-    form.setProperty(kFormDisabled, !enabled);
+    form.form_enabled_ = enabled;
     if (!enabled && QApplication::activePopupWidget())
         QApplication::activePopupWidget()->close();
 }
 
-bool IsFormEnabled(const QWidget &form) { return !form.property(kFormDisabled).toBool(); }
-
-void ShowSecondary(QWidget &window)
+bool IsFormEnabled(const QWidget &window)
 {
-    window.showNormal();
-    window.raise();
-    window.activateWindow();
+    const auto *form = qobject_cast<const Form *>(&window);
+    return !form || form->isFormEnabled();
 }
 
 void InstallFormEnabling(QApplication &application) { application.installEventFilter(new FormEnabling(&application)); }

@@ -1,4 +1,4 @@
-// Enabling and disabling a whole window, and showing a secondary one.
+// Enabling and disabling a whole form.
 //
 // A disabled form takes no input at all (mouse, keys, access keys, menus,
 // pop-up menus, hints) but looks exactly as before: its controls keep their
@@ -12,12 +12,12 @@ class QWidget;
 
 namespace platform {
 
-void SetFormEnabled(QWidget &form, bool enabled);
-bool IsFormEnabled(const QWidget &form);
+class Form;
 
-// Shows a hidden secondary window in its normal state and makes it the
-// active window.
-void ShowSecondary(QWidget &window);
+void SetFormEnabled(Form &form, bool enabled);
+
+// False only for a form that is disabled; every other window takes input.
+bool IsFormEnabled(const QWidget &window);
 
 // Makes the application honour disabled forms.
 void InstallFormEnabling(QApplication &application);

@@ -1,5 +1,7 @@
 // Runs the real fattorita-cli as a user or a script would.
 
+#include "tests/printers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -79,15 +81,12 @@ Result RunCli(std::vector<std::string> args, const std::string &input = "")
     return result;
 }
 
-struct CliCase {
-    const char *name;
+struct CliCase : cases::Named {
     std::vector<std::string> args;
     std::string input;
     int status;
     std::string out, err;
 };
-
-void PrintTo(const CliCase &c, std::ostream *os) { *os << c.name; }
 
 class CliTest : public testing::TestWithParam<CliCase> {};
 
@@ -117,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CliTest,
         CliCase{"stdin_blank_kept", {"-", "7"}, "1001 \n", 2, "", "Inserire un numero!\n"},
         CliCase{"stdin_empty", {"-", "7"}, "", 2, "", "Manca il numero da valutare!\n"},
         CliCase{"stdin_only_line_ending", {"-", "7"}, "\n", 2, "", "Manca il numero da valutare!\n"}),
-    [](const auto &info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 TEST(CliUsageTest, WrongArgumentsGiveUsageAndStatus64)
 {

@@ -1,4 +1,5 @@
-#include "digits.h"
+#include "evaluation/digits.h"
+#include "tests/reference/literal_run.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,7 @@ using fattorita::Integer;
 
 Integer Horner(const std::string &digits, Integer k)
 {
-    std::uint64_t r = 0;
-    for (const char c : digits)
-        r = (r * 10 + static_cast<std::uint64_t>(c - '0')) % static_cast<std::uint64_t>(k);
-    return static_cast<Integer>(r);
+    return static_cast<Integer>(reference::HornerResidue(digits, static_cast<std::uint64_t>(k)));
 }
 
 TEST(DecimalResidueTest, AgreesWithHornerAcrossBlockBoundaries)

@@ -1,4 +1,5 @@
-#include "divisor.h"
+#include "evaluation/divisor.h"
+#include "tests/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,10 @@ INSTANTIATE_TEST_SUITE_P(Table, FactorialModTest,
         FactorialCase{6, 1000, 720}, FactorialCase{12, 2147483647, 479001600},
         FactorialCase{13, 2147483647, static_cast<Integer>(6227020800LL % 2147483647)}));
 
-struct DivisorCase {
-    const char *name;
+struct DivisorCase : cases::Named {
     std::string text;
     std::optional<Integer> accepted;
 };
-
-void PrintTo(const DivisorCase &c, std::ostream *os) { *os << c.name; }
 
 class DivisorCheckTest : public testing::TestWithParam<DivisorCase> {};
 
@@ -65,6 +63,6 @@ INSTANTIATE_TEST_SUITE_P(Table, DivisorCheckTest,
         DivisorCase{"exponent", "1e3", kRefused}, DivisorCase{"minus_dollar", "-$B", kRefused},
         DivisorCase{"dollar_alone", "$", kRefused}, DivisorCase{"empty", "", kRefused},
         DivisorCase{"above_largest", "2147483648", kRefused}),
-    [](const auto &info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 }  // namespace

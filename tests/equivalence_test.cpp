@@ -3,9 +3,9 @@
 // literal run does every step as written. On random inputs they must agree in
 // the listing, the outcome and the listing state left behind.
 
-#include "evaluation.h"
-#include "literal_run.h"
-#include "printers.h"
+#include "evaluation/evaluation.h"
+#include "tests/printers.h"
+#include "tests/reference/literal_run.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ std::vector<std::string> Divisors()
 {
     std::vector<std::string> divisors;
     for (int k = 2; k < 200; ++k)
-        if (literal::FactorialMod(k - 1, k) == k - 1)
+        if (reference::IsPrime(static_cast<std::uint64_t>(k)))
             divisors.push_back(std::to_string(k));
     for (const char *k : {"211", "997", "7919", "46337", "65537", "1000003", "$b", " 13", "+7", "0017"})
         divisors.emplace_back(k);
@@ -46,13 +46,13 @@ TEST(EquivalenceTest, RealRunAgreesWithTheLiteralSteps)
         const fattorita::ListingState before{static_cast<fattorita::Integer>(random() % 3), random() % 2 == 0};
         fattorita::Evaluation real(before);
         fattorita::LineList real_listing;
-        literal::Run reference{before, {}};
+        literal::Run literal_run{before, {}};
 
         SCOPED_TRACE("round " + std::to_string(round) + ", divisor \"" + divisor + "\", length "
             + std::to_string(number.size()));
-        ASSERT_EQ(real.Run(number, divisor, real_listing), reference(number, divisor));
-        ASSERT_EQ(real_listing.lines, reference.lines);
-        ASSERT_EQ(real.state(), reference.state);
+        ASSERT_EQ(real.Run(number, divisor, real_listing), literal_run(number, divisor));
+        ASSERT_EQ(real_listing.lines, literal_run.lines);
+        ASSERT_EQ(real.state(), literal_run.state);
     }
 }
 

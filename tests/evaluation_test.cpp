@@ -1,5 +1,5 @@
-#include "evaluation.h"
-#include "printers.h"
+#include "evaluation/evaluation.h"
+#include "tests/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +17,13 @@ using fattorita::ListingState;
 using fattorita::Verdict;
 using Lines = std::vector<std::string>;
 
-struct PowerCase {
-    const char *name;
+struct PowerCase : cases::Named {
     ListingState before;
     Integer exp, k;
     Integer residue;
     Lines appended;
     bool closed_after;
 };
-
-void PrintTo(const PowerCase &c, std::ostream *os) { *os << c.name; }
 
 class PowerResidueTest : public testing::TestWithParam<PowerCase> {};
 
@@ -51,16 +48,13 @@ INSTANTIATE_TEST_SUITE_P(Table, PowerResidueTest,
         PowerCase{"five_never_closes", {1, false}, 1, 5, 0, {"10^1 = 0 (mod 5)"}, false},
         PowerCase{
             "large_exponent", {1, false}, 2147483647, 2147483647, 10, {"10^2147483647 = 10 (mod 2147483647)"}, false}),
-    [](const auto &info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
-struct RunCase {
-    const char *name;
+struct RunCase : cases::Named {
     std::string number, divisor;
     Lines listing;
     fattorita::Outcome outcome;
 };
-
-void PrintTo(const RunCase &c, std::ostream *os) { *os << c.name; }
 
 class RunTest : public testing::TestWithParam<RunCase> {};
 
@@ -112,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Verdicts, RunTest,
                 "10^9 = 997003 (mod 1000003)", "10^10 = 970003 (mod 1000003)", "10^11 = 700003 (mod 1000003)",
                 "10^12 = 9 (mod 1000003)"},
             Si("1000003000000 è divisibile per 1000003")}),
-    [](const auto &info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 INSTANTIATE_TEST_SUITE_P(Errors, RunTest,
     testing::Values(RunCase{"divisor_one", "1001", "1", {}, kDivisorError},
@@ -137,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, RunTest,
             "5",
             "7", {"10^0 = 1 (mod 7)"}, kDigitError},
         RunCase{"bad_character_after_period_closed", "x1234", "3", {"10^0 = 1 (mod 3)"}, kDigitError}),
-    [](const auto &info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 TEST(RunStateTest, DigitWalkLeavesTheListingState)
 {

@@ -1,7 +1,7 @@
 // The plain running product, run once to the end for a few moduli near
 // 2^31 (seconds each), checked against FactorialMod at points along the way.
 
-#include "divisor.h"
+#include "evaluation/divisor.h"
 
 #include <gtest/gtest.h>
 

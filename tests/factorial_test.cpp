@@ -2,8 +2,9 @@
 // the Chinese remainder theorem; these tests hold it to the plain running
 // product and, for the divisor check, to primality by trial division.
 
-#include "divisor.h"
-#include "factorial.h"
+#include "evaluation/divisor.h"
+#include "numtheory/factorial.h"
+#include "tests/reference/literal_run.h"
 
 #include <gtest/gtest.h>
 
@@ -15,27 +16,11 @@ namespace {
 
 using fattorita::FactorialMod;
 using fattorita::Integer;
-namespace factorial = fattorita::factorial;
+using reference::IsPrime;
 
-// The plain running product; once it is 0 it stays 0.
 std::uint32_t Plain(std::uint64_t n, std::uint64_t b)
 {
-    if (n < 2)
-        return 1;
-    std::uint64_t r = 1 % b;
-    for (std::uint64_t f = 2; f <= n && r != 0; ++f)
-        r = r * f % b;
-    return static_cast<std::uint32_t>(r);
-}
-
-bool IsPrime(std::uint64_t n)
-{
-    if (n < 2)
-        return false;
-    for (std::uint64_t d = 2; d * d <= n; ++d)
-        if (n % d == 0)
-            return false;
-    return true;
+    return static_cast<std::uint32_t>(reference::FactorialResidue(n, b));
 }
 
 TEST(FactorialModTest, WilsonResidueOfEveryModulusUpTo100000)
@@ -46,7 +31,7 @@ TEST(FactorialModTest, WilsonResidueOfEveryModulusUpTo100000)
             << "b = " << b;
         // The shifting method itself, which FactorialMod keeps for larger numbers.
         if (b >= 64 && plain == b - 1) {
-            ASSERT_EQ(factorial::ByShifting(b - 1, b), plain) << "p = " << b;
+            ASSERT_EQ(numtheory::FactorialByShifting(b - 1, b), plain) << "p = " << b;
         }
     }
 }
@@ -76,7 +61,7 @@ TEST(FactorialModTest, ShiftingBelowPrimesAgreesWithTheRunningProduct)
     for (const std::uint32_t p : {65537u, 1000003u, 9999991u}) {
         for (int round = 0; round < 6; ++round) {
             const auto n = static_cast<std::uint32_t>(64 + random() % (p - 64));
-            EXPECT_EQ(factorial::ByShifting(n, p), Plain(n, p)) << n << "! mod " << p;
+            EXPECT_EQ(numtheory::FactorialByShifting(n, p), Plain(n, p)) << n << "! mod " << p;
         }
     }
 }

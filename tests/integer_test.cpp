@@ -1,4 +1,5 @@
-#include "integer.h"
+#include "evaluation/integer.h"
+#include "tests/printers.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,10 @@ namespace {
 using fattorita::Integer;
 using fattorita::ToInteger;
 
-struct ConversionCase {
-    const char *name;
+struct ConversionCase : cases::Named {
     std::string text;
     std::optional<Integer> value;
 };
-
-void PrintTo(const ConversionCase &c, std::ostream *os) { *os << c.name; }
 
 class ConversionTest : public testing::TestWithParam<ConversionCase> {};
 
@@ -35,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Decimal, ConversionTest,
         ConversionCase{"minus_zero", "-0", 0}, ConversionCase{"largest", "2147483647", 2147483647},
         ConversionCase{"largest_negative_accepted", "-2147483647", -2147483647},
         ConversionCase{"many_leading_zeros", "000000000000002147483647", 2147483647}),
-    [](const auto &info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 INSTANTIATE_TEST_SUITE_P(Hexadecimal, ConversionTest,
     testing::Values(ConversionCase{"upper", "$B", 11}, ConversionCase{"lower", "$b", 11},
@@ -45,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Hexadecimal, ConversionTest,
         ConversionCase{"sign_bit", "$80000000", -2147483647 - 1},
         ConversionCase{"leading_zeros_beyond_32_bits", "$000000000FFFFFFFF", -1},
         ConversionCase{"mixed_case", "$aBcD", 0xABCD}),
-    [](const auto &info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 INSTANTIATE_TEST_SUITE_P(Fails, ConversionTest,
     testing::Values(ConversionCase{"trailing_blank", "7 ", kFails}, ConversionCase{"leading_tab", "\t7", kFails},
@@ -62,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Fails, ConversionTest,
         ConversionCase{"non_hex_letter", "$G", kFails}, ConversionCase{"embedded_nul", std::string("7\0", 2), kFails},
         ConversionCase{"non_ascii_digit_lookalike", "\xEF\xBC\x97", kFails},  // fullwidth 7
         ConversionCase{"thousands_separator", "1.000", kFails}),
-    [](const auto &info) { return info.param.name; });
+    testing::PrintToStringParamName());
 
 TEST(ConversionTest, OfSingleCharactersOnlyTheTenDigitsSucceed)
 {
@@ -78,10 +76,12 @@ TEST(ConversionTest, OfSingleCharactersOnlyTheTenDigitsSucceed)
 
 TEST(DecimalTextTest, WritesDigitsWithoutPaddingOrGrouping)
 {
-    EXPECT_EQ(fattorita::DecimalText(0), "0");
-    EXPECT_EQ(fattorita::DecimalText(11), "11");
-    EXPECT_EQ(fattorita::DecimalText(1000000), "1000000");
-    EXPECT_EQ(fattorita::DecimalText(2147483647), "2147483647");
+    for (const auto &[value, text] : {std::pair<std::uint64_t, const char *>{0, "0"}, {11, "11"}, {1000000, "1000000"},
+             {2147483647, "2147483647"}, {UINT64_MAX, "18446744073709551615"}}) {
+        char buffer[fattorita::kMaxDecimalLength];
+        const char *end = fattorita::WriteDecimal(buffer, value);
+        EXPECT_EQ(std::string(static_cast<const char *>(buffer), end), text);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// Readable failure messages for the evaluation's value types.
+// Readable failure messages for the evaluation's value types, and names for
+// the rows of case tables.
 #pragma once
 
-#include "evaluation.h"
+#include "evaluation/evaluation.h"
 
+#include <concepts>
 #include <ostream>
 
 namespace fattorita {
@@ -20,3 +22,17 @@ inline void PrintTo(const ListingState &s, std::ostream *os)
 }
 
 }  // namespace fattorita
+
+namespace cases {
+
+// A row of a table of cases. Its name is printed for it, so that
+// testing::PrintToStringParamName() names each test after its row.
+struct Named {
+    const char *name;
+};
+
+template <class Case>
+requires std::derived_from<Case, Named>
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
+}  // namespace cases

@@ -6,7 +6,7 @@
 // Exit status: 0 divisible, 1 not divisible, 2 input error (message on
 // standard error), 64 wrong arguments, 74 output or input failure.
 
-#include "evaluation.h"
+#include "evaluation/evaluation.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +16,13 @@
 
 namespace {
 
-constexpr int kExitUsage = 64;
-constexpr int kExitIo = 74;
+enum ExitStatus {
+    kExitDivisible = 0,
+    kExitNotDivisible = 1,
+    kExitInputError = 2,
+    kExitUsage = 64,      // EX_USAGE
+    kExitIoFailure = 74,  // EX_IOERR
+};
 
 constexpr std::string_view kUsage = "Uso: fattorita-cli NUMERO DIVISORE\n"
                                     "Verifica se NUMERO è divisibile per il numero primo DIVISORE e\n"
@@ -83,7 +88,7 @@ int main(int argc, char **argv)
         std::size_t size = 0;
         if (!ReadStandardInput(input, size)) {
             std::fputs("Impossibile leggere il numero dallo standard input.\n", stderr);
-            return kExitIo;
+            return kExitIoFailure;
         }
         number = std::string_view(input.get(), size);
         // One line ending, as a shell or an editor leaves it, is not part of the number.
@@ -98,19 +103,17 @@ int main(int argc, char **argv)
     fattorita::Evaluation evaluation;
     const fattorita::Outcome outcome = evaluation.Run(number, argv[2], listing);
 
-    int status = 0;
+    int status = kExitInputError;
     if (const auto *verdict = std::get_if<fattorita::Verdict>(&outcome)) {
         WriteLine(stdout, verdict->text());
         WriteLine(stdout, verdict->sentence);
-        status = verdict->divisible ? 0 : 1;
+        status = verdict->divisible ? kExitDivisible : kExitNotDivisible;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fputs("Impossibile scrivere il risultato.\n", stderr);
-        return kExitIo;
+        return kExitIoFailure;
     }
-    if (const auto *error = std::get_if<fattorita::InputError>(&outcome)) {
+    if (const auto *error = std::get_if<fattorita::InputError>(&outcome))
         WriteLine(stderr, error->message);
-        status = 2;
-    }
     return status;
 }

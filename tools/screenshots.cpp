@@ -3,14 +3,15 @@
 // evaluating 1001 / 7, the About window and the problem-text window.
 // Runs without a display under QT_QPA_PLATFORM=offscreen.
 
-#include "application.h"
-#include "ui_unit1.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "windows.h"
+#include "platform/application.h"
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+#include "ui/unit3.h"
+#include "ui/window_references.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 
 #include <cstdio>
@@ -41,8 +42,8 @@ int main(int argc, char **argv)
         return 1;
 
     bool saved = Save(*Form1, folder, QStringLiteral("main-window.png"));
-    QTest::keyClicks(Form1->ui->Edit1, QStringLiteral("1001"));
-    Form1->ui->ComboBox1->setEditText(QStringLiteral("7"));
+    QTest::keyClicks(Form1->findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral("1001"));
+    Form1->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("7"));
     Form1->BitBtn1Click();
     saved &= Save(*Form1, folder, QStringLiteral("main-window-evaluated.png"));
 

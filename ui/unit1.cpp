@@ -1,19 +1,20 @@
-#include "unit1.h"
+#include "ui/unit1.h"
 
-#include "ui_unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "windows.h"
+#include "ui_unit1.h"  // generated from unit1.ui
 
-#include "application.h"
-#include "controls.h"
-#include "dialogs.h"
-#include "hints.h"
-#include "window_state.h"
+#include "platform/application.h"
+#include "platform/controls.h"
+#include "platform/hints.h"
+#include "platform/message_boxes.h"
+#include "ui/unit2.h"
+#include "ui/unit3.h"
+#include "ui/window_references.h"
 
 #include <QEvent>
 #include <QLayout>
 #include <QPalette>
+
+#include <initializer_list>
 
 void MemoListing::Clear()
 {
@@ -67,9 +68,15 @@ TForm1::TForm1(QWidget *parent) : platform::Form(parent), ui(LoadLayout(this)), 
     ui->centralwidget->setFixedSize(469, 284);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    for (QWidget *control : {static_cast<QWidget *>(ui->Label1), static_cast<QWidget *>(ui->Label2),
-             static_cast<QWidget *>(ui->Label3), static_cast<QWidget *>(ui->Memo1)})
+    using Controls = std::initializer_list<QWidget *>;
+    for (QWidget *control : Controls{ui->Label1, ui->Label2, ui->Label3, ui->Memo1})
         PaintTextBlack(*control);
+
+    // Hints: off for the window, on for each control that has one.
+    platform::SetShowHint(*this, false);
+    for (QWidget *control :
+        Controls{ui->SpeedButton1, ui->Edit1, ui->ComboBox1, ui->GroupBox1, ui->Label3, ui->BitBtn2})
+        platform::SetShowHint(*control, true);
 
     // The listing keeps the fixed-pitch face at its own width.
     QFont listing_font = ui->Memo1->font();
@@ -82,8 +89,7 @@ TForm1::TForm1(QWidget *parent) : platform::Form(parent), ui(LoadLayout(this)), 
     platform::SelectAllOnFocus(*ui->Edit1);
 
     // One pop-up menu for the window and all its controls.
-    for (QWidget *control :
-        {static_cast<QWidget *>(ui->Edit1), static_cast<QWidget *>(ui->ComboBox1), static_cast<QWidget *>(ui->Memo1)})
+    for (QWidget *control : Controls{ui->Edit1, ui->ComboBox1, ui->Memo1})
         control->setContextMenuPolicy(Qt::NoContextMenu);
     ui->ComboBox1->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
     ui->N2->setSeparator(true);
@@ -119,18 +125,18 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::FormCreate() { evaluation_.ResetPeriod(); }
 
-void TForm1::ShowNotEvaluated()
+void TForm1::ShowResult(const QString &caption, bool enabled, const QString &hint)
 {
-    ui->Label3->setText(QStringLiteral("X"));
+    ui->Label3->setText(caption);
     ui->Label3->adjustSize();
-    ui->Label3->setEnabled(false);
-    platform::SetHint(*ui->Label3, kNotEvaluated);
+    ui->Label3->setEnabled(enabled);
+    platform::SetHint(*ui->Label3, hint);
     platform::SetHint(*ui->GroupBox1, platform::Hint(*ui->Label3));
 }
 
 void TForm1::Edit1Change()
 {
-    ShowNotEvaluated();
+    ShowResult(QStringLiteral("X"), false, kNotEvaluated);
     ui->Memo1->clear();
 }
 
@@ -138,7 +144,7 @@ void TForm1::BitBtn2Click()
 {
     ui->Edit1->setText(QString());                    // raises the change event when it held text
     ui->ComboBox1->setEditText(QStringLiteral("2"));  // raises none
-    ShowNotEvaluated();
+    ShowResult(QStringLiteral("X"), false, kNotEvaluated);
     ui->Edit1->setFocus(Qt::OtherFocusReason);
     ui->Memo1->clear();
     evaluation_.ResetPeriod();
@@ -161,11 +167,8 @@ void TForm1::BitBtn1Click()
         return;
     }
     const auto &verdict = std::get<fattorita::Verdict>(outcome);
-    ui->Label3->setText(QString::fromUtf8(verdict.text().data(), static_cast<qsizetype>(verdict.text().size())));
-    ui->Label3->adjustSize();
-    ui->Label3->setEnabled(true);
-    platform::SetHint(*ui->Label3, QString::fromStdString(verdict.sentence));
-    platform::SetHint(*ui->GroupBox1, platform::Hint(*ui->Label3));
+    ShowResult(QString::fromUtf8(verdict.text().data(), static_cast<qsizetype>(verdict.text().size())), true,
+        QString::fromStdString(verdict.sentence));
 }
 
 void TForm1::BitBtn1MouseMove()
@@ -187,14 +190,6 @@ void TForm1::SpeedButton1Click()
         platform::Application::Instance().Terminate();
 }
 
-void TForm1::About1Click()
-{
-    platform::ShowSecondary(*AboutBox);
-    platform::SetFormEnabled(*Form1, false);
-}
+void TForm1::About1Click() { AboutBox->ShowOver(*Form1); }
 
-void TForm1::Testo1Click()
-{
-    platform::ShowSecondary(*Form3);
-    platform::SetFormEnabled(*Form1, false);
-}
+void TForm1::Testo1Click() { Form3->ShowOver(*Form1); }

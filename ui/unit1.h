@@ -1,10 +1,12 @@
 // The main window: the number box, the divisor box, the result, the
 // congruence listing and the three commands (evaluate, clear, leave), each
-// reachable from a button, the menu bar and the pop-up menu.
+// reachable from a button, the menu bar and the pop-up menu. Its controls
+// keep the names they have always had (Edit1, ComboBox1, BitBtn1 ...), by
+// which tests and tools find them.
 #pragma once
 
-#include "evaluation.h"
-#include "form.h"
+#include "evaluation/evaluation.h"
+#include "platform/form.h"
 
 #include <QString>
 
@@ -37,9 +39,6 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    // Every widget by the name it has always had: ui->Edit1, ui->BitBtn1 ...
-    const std::unique_ptr<Ui::TForm1> ui;
-
     void SpeedButton1Click();
     void About1Click();
     void Testo1Click();
@@ -55,8 +54,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ShowNotEvaluated();
+    // The result label's caption and enabled state, then the hint of the
+    // label and of its group box.
+    void ShowResult(const QString &caption, bool enabled, const QString &hint);
 
+    const std::unique_ptr<Ui::TForm1> ui;
     fattorita::Evaluation evaluation_;  // FirstResidue and PeriodClosed
     MemoListing listing_;
 };

@@ -1,12 +1,12 @@
-#include "unit2.h"
+#include "ui/unit2.h"
 
-#include "ui_unit2.h"
-#include "unit1.h"
-#include "windows.h"
+#include "ui_unit2.h"  // generated from unit2.ui
 
-#include "window_state.h"
+#include "platform/window_state.h"
+#include "ui/unit1.h"
+#include "ui/window_references.h"
 
-TAboutBox::TAboutBox() : platform::Dialog(MainWindow()), ui(std::make_unique<Ui::TAboutBox>())
+TAboutBox::TAboutBox() : platform::SecondaryWindow(MainWindow()), ui(std::make_unique<Ui::TAboutBox>())
 {
     ui->setupUi(this);
     setFixedSize(298, 213);
@@ -17,10 +17,6 @@ TAboutBox::TAboutBox() : platform::Dialog(MainWindow()), ui(std::make_unique<Ui:
 
 TAboutBox::~TAboutBox() = default;
 
-void TAboutBox::OKButtonClick()
-{
-    AboutBox->hide();
-    platform::SetFormEnabled(*Form1, true);
-}
+void TAboutBox::OKButtonClick() { AboutBox->HideReturningTo(*Form1); }
 
 void TAboutBox::FormClose() { platform::SetFormEnabled(*Form1, true); }

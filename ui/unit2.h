@@ -1,7 +1,7 @@
 // The About window: product name, version, year and author credit.
 #pragma once
 
-#include "dialog.h"
+#include "platform/secondary_window.h"
 
 #include <memory>
 
@@ -9,16 +9,17 @@ namespace Ui {
 class TAboutBox;
 }
 
-class TAboutBox : public platform::Dialog {
+class TAboutBox : public platform::SecondaryWindow {
     Q_OBJECT
 public:
     TAboutBox();
     ~TAboutBox() override;
 
-    const std::unique_ptr<Ui::TAboutBox> ui;
-
     void OKButtonClick();
 
 protected:
     void FormClose() override;
+
+private:
+    const std::unique_ptr<Ui::TAboutBox> ui;
 };

@@ -1,14 +1,14 @@
-#include "unit3.h"
+#include "ui/unit3.h"
 
-#include "ui_unit3.h"
-#include "unit1.h"
-#include "windows.h"
+#include "ui_unit3.h"  // generated from unit3.ui
 
-#include "window_state.h"
+#include "platform/window_state.h"
+#include "ui/unit1.h"
+#include "ui/window_references.h"
 
 #include <QKeyEvent>
 
-TForm3::TForm3() : platform::Dialog(MainWindow()), ui(std::make_unique<Ui::TForm3>())
+TForm3::TForm3() : platform::SecondaryWindow(MainWindow()), ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
     setFixedSize(427, 239);
@@ -17,11 +17,7 @@ TForm3::TForm3() : platform::Dialog(MainWindow()), ui(std::make_unique<Ui::TForm
 
 TForm3::~TForm3() = default;
 
-void TForm3::Button1Click()
-{
-    Form3->hide();
-    platform::SetFormEnabled(*Form1, true);
-}
+void TForm3::Button1Click() { Form3->HideReturningTo(*Form1); }
 
 void TForm3::FormClose() { platform::SetFormEnabled(*Form1, true); }
 
@@ -34,5 +30,5 @@ void TForm3::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    platform::Dialog::keyPressEvent(event);
+    platform::SecondaryWindow::keyPressEvent(event);
 }

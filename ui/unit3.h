@@ -1,7 +1,7 @@
 // The problem-text window: the statement of the exercise.
 #pragma once
 
-#include "dialog.h"
+#include "platform/secondary_window.h"
 
 #include <memory>
 
@@ -9,17 +9,18 @@ namespace Ui {
 class TForm3;
 }
 
-class TForm3 : public platform::Dialog {
+class TForm3 : public platform::SecondaryWindow {
     Q_OBJECT
 public:
     TForm3();
     ~TForm3() override;
-
-    const std::unique_ptr<Ui::TForm3> ui;
 
     void Button1Click();
 
 protected:
     void FormClose() override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    const std::unique_ptr<Ui::TForm3> ui;
 };

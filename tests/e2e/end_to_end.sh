@@ -37,6 +37,16 @@ expect_exit() {
     echo "ok: $what (exit code $code)"
 }
 
+# Gives the exit command with its access key and answers the Confirmation box
+# with the key given.
+answer_exit() {
+    xdotool key --clearmodifiers alt+u
+    local box
+    box=$("$xwindow" wait "Confirm") || { fail "the exit command showed no Confirmation box"; return 1; }
+    xdotool windowfocus --sync "$box"
+    xdotool key "$1"
+}
+
 still_running() {
     sleep 0.5
     kill -0 "$pid" 2>/dev/null || fail "$1: the program ended"
@@ -51,32 +61,19 @@ if start; then
     expect_exit 0 "main window closed"
 fi
 
-echo "== the exit command asks, and Yes ends the program at once"
-if start; then
-    xdotool key --clearmodifiers alt+u
-    box=$("$xwindow" wait "Confirm") || fail "the exit command showed no Confirmation box"
-    [ -n "$box" ] && xdotool windowfocus --sync "$box" && xdotool key Return
-    expect_exit 0 "exit command confirmed with Enter"
-fi
-
-echo "== Alt+Y answers Yes"
-if start; then
-    xdotool key --clearmodifiers alt+u
-    box=$("$xwindow" wait "Confirm") || fail "the exit command showed no Confirmation box"
-    [ -n "$box" ] && xdotool windowfocus --sync "$box" && xdotool key alt+y
-    expect_exit 0 "exit command confirmed with Alt+Y"
-fi
+for key in Return alt+y; do
+    echo "== the exit command asks, and Yes ($key) ends the program at once"
+    if start; then
+        answer_exit "$key"
+        expect_exit 0 "exit command confirmed with $key"
+    fi
+done
 
 echo "== answering Esc leaves the program running"
 if start; then
-    xdotool key --clearmodifiers alt+u
-    if box=$("$xwindow" wait "Confirm"); then
-        xdotool windowfocus --sync "$box"
-        xdotool key Escape
+    if answer_exit Escape; then
         "$xwindow" gone "Confirm" || fail "Esc did not close the Confirmation box"
         still_running "exit command answered with Esc"
-    else
-        fail "the exit command showed no Confirmation box"
     fi
     "$xwindow" close "Fattorità"
     expect_exit 0 "main window closed after Esc"

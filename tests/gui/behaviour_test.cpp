@@ -2,28 +2,26 @@
 // the shown result away, the clear command resets the window, the live hint
 // of "Esegui", and the exit command with its question.
 
-#include "support.h"
+#include "tests/gui/support.h"
 
-#include "hints.h"
-#include "ui_unit1.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "windows.h"
+#include "platform/hints.h"
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+#include "ui/unit3.h"
+#include "ui/window_references.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>
-#include <QHelpEvent>
 #include <QMenu>
 #include <QProcess>
-#include <QTextDocumentFragment>
-#include <QToolTip>
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-Ui::TForm1 &Controls() { return *Form1->ui; }
+using support::Main;
 
 using support::Evaluate;
 using support::ShownHint;
@@ -33,40 +31,38 @@ struct Looks {
     QString number, divisor, verdict, hint, group_hint, listing;
     bool verdict_enabled = false;
     QWidget *focus = nullptr;
-
-    friend bool operator==(const Looks &, const Looks &) = default;
 };
 
 Looks Now()
 {
-    return {Controls().Edit1->text(), Controls().ComboBox1->currentText(), Controls().Label3->text(),
-        platform::Hint(*Controls().Label3), platform::Hint(*Controls().GroupBox1), Controls().Memo1->toPlainText(),
-        Controls().Label3->isEnabled(), Form1->focusWidget()};
+    return {Main().Edit1->text(), Main().ComboBox1->currentText(), Main().Label3->text(),
+        platform::Hint(*Main().Label3), platform::Hint(*Main().GroupBox1), Main().Memo1->toPlainText(),
+        Main().Label3->isEnabled(), Form1->focusWidget()};
 }
 
 void ExpectNotEvaluated()
 {
-    QCOMPARE(Controls().Label3->text(), QStringLiteral("X"));
-    QVERIFY(!Controls().Label3->isEnabled());
-    QCOMPARE(platform::Hint(*Controls().Label3), kNotEvaluated);
-    QCOMPARE(platform::Hint(*Controls().GroupBox1), kNotEvaluated);
-    QCOMPARE(Controls().Memo1->toPlainText(), QString());
+    QCOMPARE(Main().Label3->text(), QStringLiteral("X"));
+    QVERIFY(!Main().Label3->isEnabled());
+    QCOMPARE(platform::Hint(*Main().Label3), kNotEvaluated);
+    QCOMPARE(platform::Hint(*Main().GroupBox1), kNotEvaluated);
+    QCOMPARE(Main().Memo1->toPlainText(), QString());
 }
 
 void ExpectStartUpLook()
 {
     ExpectNotEvaluated();
-    QCOMPARE(Controls().Edit1->text(), QString());
-    QCOMPARE(Controls().ComboBox1->currentText(), QStringLiteral("2"));
-    QCOMPARE(Form1->focusWidget(), Controls().Edit1);
+    QCOMPARE(Main().Edit1->text(), QString());
+    QCOMPARE(Main().ComboBox1->currentText(), QStringLiteral("2"));
+    QCOMPARE(Form1->focusWidget(), Main().Edit1);
 }
 
 // The pointer moving over "Esegui", then resting there.
 QString HintOfEsegui()
 {
-    QTest::mouseMove(Controls().BitBtn1, QPoint(10, 10));
-    QTest::mouseMove(Controls().BitBtn1, QPoint(12, 11));
-    return ShownHint(Controls().BitBtn1, QPoint(12, 11));
+    QTest::mouseMove(Main().BitBtn1, QPoint(10, 10));
+    QTest::mouseMove(Main().BitBtn1, QPoint(12, 11));
+    return ShownHint(Main().BitBtn1, QPoint(12, 11));
 }
 
 // The three sources of a command: its button, its menu-bar item, its pop-up item.
@@ -84,60 +80,57 @@ void Give(Source source, QAbstractButton *button, QMenu *bar_menu, Qt::Key bar_m
             QTest::keyClick(bar_menu, item_key);
         break;
     case Source::PopupMenu: {
-        QWidget *at = Controls().Memo1->viewport();
+        QWidget *at = Main().Memo1->viewport();
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), at->mapToGlobal(QPoint(4, 4)));
         QApplication::sendEvent(at, &event);
-        if (QTest::qWaitFor([] { return QApplication::activePopupWidget() == Controls().PopupMenu1; }))
-            QTest::keyClick(Controls().PopupMenu1, item_key);
+        if (QTest::qWaitFor([] { return QApplication::activePopupWidget() == Main().PopupMenu1; }))
+            QTest::keyClick(Main().PopupMenu1, item_key);
         break;
     }
     }
 }
 
-void GiveRefresh(Source source) { Give(source, Controls().BitBtn2, Controls().File1, Qt::Key_F, Qt::Key_R); }
-void GiveExit(Source source) { Give(source, Controls().SpeedButton1, Controls().File1, Qt::Key_F, Qt::Key_U); }
+void GiveRefresh(Source source) { Give(source, Main().BitBtn2, Main().File1, Qt::Key_F, Qt::Key_R); }
+void GiveExit(Source source) { Give(source, Main().SpeedButton1, Main().File1, Qt::Key_F, Qt::Key_U); }
 
 }  // namespace
 
 Q_DECLARE_METATYPE(Source)
 
-class BehaviourTest : public QObject {
+class BehaviourTest : public support::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { support::CreateWindows(); }
-    void cleanup() { support::DestroyWindows(); }
-
     void typingAfterAVerdictGreysItAtOnce()
     {
         Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
-        QCOMPARE(Controls().Label3->text(), QStringLiteral("SI"));
-        Controls().Edit1->setFocus();
-        Controls().Edit1->end(false);
-        QTest::keyClick(Controls().Edit1, Qt::Key_1);
+        QCOMPARE(Main().Label3->text(), QStringLiteral("SI"));
+        Main().Edit1->setFocus();
+        Main().Edit1->end(false);
+        QTest::keyClick(Main().Edit1, Qt::Key_1);
         ExpectNotEvaluated();
-        QCOMPARE(ShownHint(Controls().Label3), kNotEvaluated);
+        QCOMPARE(ShownHint(Main().Label3), kNotEvaluated);
 
-        QTest::keyClick(Controls().Edit1, Qt::Key_Backspace);  // back to 1001: the verdict does not come back
-        QCOMPARE(Controls().Edit1->text(), QStringLiteral("1001"));
+        QTest::keyClick(Main().Edit1, Qt::Key_Backspace);  // back to 1001: the verdict does not come back
+        QCOMPARE(Main().Edit1->text(), QStringLiteral("1001"));
         ExpectNotEvaluated();
     }
 
     void pickingFromTheListAfterAVerdictResets()
     {
         Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
-        QTest::keyClick(Controls().ComboBox1, Qt::Key_Down);  // closed list, arrow key
-        QCOMPARE(Controls().ComboBox1->currentText(), QStringLiteral("2"));
+        QTest::keyClick(Main().ComboBox1, Qt::Key_Down);  // closed list, arrow key
+        QCOMPARE(Main().ComboBox1->currentText(), QStringLiteral("2"));
         ExpectNotEvaluated();
 
         Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
-        Controls().ComboBox1->showPopup();  // open list, mouse
-        QAbstractItemView *list = Controls().ComboBox1->view();
+        Main().ComboBox1->showPopup();  // open list, mouse
+        QAbstractItemView *list = Main().ComboBox1->view();
         QVERIFY(QTest::qWaitForWindowExposed(list->window()));
         const QModelIndex eleven = list->model()->index(4, 0);
         list->scrollTo(eleven);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(eleven).center());
-        QTRY_COMPARE(Controls().ComboBox1->currentText(), QStringLiteral("11"));
+        QTRY_COMPARE(Main().ComboBox1->currentText(), QStringLiteral("11"));
         ExpectNotEvaluated();
     }
 
@@ -158,23 +151,23 @@ private slots:
         if (evaluated_first) {
             Evaluate(QStringLiteral("12345678"), QStringLiteral("7"));  // closes the period
             QCOMPARE(Form1->listingState().PeriodClosed, true);
-            Controls().BitBtn1->setFocus();
+            Main().BitBtn1->setFocus();
         }
         GiveRefresh(source);
-        QTRY_COMPARE(Controls().ComboBox1->currentText(), QStringLiteral("2"));
+        QTRY_COMPARE(Main().ComboBox1->currentText(), QStringLiteral("2"));
         ExpectStartUpLook();
         QCOMPARE(Form1->listingState().PeriodClosed, false);
     }
 
     void clearCommandKeepsTheLiveHintUntilThePointerMoves()
     {
-        Controls().Edit1->setText(QStringLiteral("1001"));
-        Controls().ComboBox1->setEditText(QStringLiteral("7"));
+        Main().Edit1->setText(QStringLiteral("1001"));
+        Main().ComboBox1->setEditText(QStringLiteral("7"));
         QCOMPARE(HintOfEsegui(), QStringLiteral("Verifica che 1001 sia divisibile per 7"));
         Form1->BitBtn2Click();
-        QCOMPARE(platform::Hint(*Controls().BitBtn1), QStringLiteral("Verifica che 1001 sia divisibile per 7"));
+        QCOMPARE(platform::Hint(*Main().BitBtn1), QStringLiteral("Verifica che 1001 sia divisibile per 7"));
         QCOMPARE(HintOfEsegui(), QString());  // the next movement switches it off
-        QCOMPARE(platform::Hint(*Controls().BitBtn1), QStringLiteral("Verifica che 1001 sia divisibile per 7"));
+        QCOMPARE(platform::Hint(*Main().BitBtn1), QStringLiteral("Verifica che 1001 sia divisibile per 7"));
     }
 
     void liveHintSpellsOutTheQuestion_data()
@@ -182,21 +175,11 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("divisor");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("1001 by 7") << "1001"
-                                   << "7"
-                                   << "Verifica che 1001 sia divisibile per 7";
-        QTest::newRow("divisor not validated") << "1001"
-                                               << "x"
-                                               << "Verifica che 1001 sia divisibile per x";
-        QTest::newRow("texts kept raw") << " 12 "
-                                        << " $B"
-                                        << "Verifica che  12  sia divisibile per  $B";
-        QTest::newRow("number empty") << ""
-                                      << "7"
-                                      << "";
-        QTest::newRow("divisor empty") << "1001"
-                                       << ""
-                                       << "";
+        QTest::newRow("1001 by 7") << u"1001"_s << u"7"_s << u"Verifica che 1001 sia divisibile per 7"_s;
+        QTest::newRow("divisor not validated") << u"1001"_s << u"x"_s << u"Verifica che 1001 sia divisibile per x"_s;
+        QTest::newRow("texts kept raw") << u" 12 "_s << u" $B"_s << u"Verifica che  12  sia divisibile per  $B"_s;
+        QTest::newRow("number empty") << u""_s << u"7"_s << u""_s;
+        QTest::newRow("divisor empty") << u"1001"_s << u""_s << u""_s;
     }
     void liveHintSpellsOutTheQuestion()
     {
@@ -204,8 +187,8 @@ private slots:
         QFETCH(QString, divisor);
         QFETCH(QString, hint);
         QCOMPARE(HintOfEsegui(), QString());  // nothing before both inputs hold text
-        Controls().Edit1->setText(number);
-        Controls().ComboBox1->setEditText(divisor);
+        Main().Edit1->setText(number);
+        Main().ComboBox1->setEditText(divisor);
         QCOMPARE(HintOfEsegui(), hint);
     }
 
@@ -214,11 +197,10 @@ private slots:
         // The hint holds the whole text; the hint window shows its ends, as a
         // line of screen width would.
         const QString number = QStringLiteral("1") + QString(1000000, u'0') + QStringLiteral("9");
-        Controls().Edit1->setText(number);
-        Controls().ComboBox1->setEditText(QStringLiteral("7"));
+        Main().Edit1->setText(number);
+        Main().ComboBox1->setEditText(QStringLiteral("7"));
         const QString shown = HintOfEsegui();
-        QCOMPARE(
-            platform::Hint(*Controls().BitBtn1), QStringLiteral("Verifica che ") + number + " sia divisibile per 7");
+        QCOMPARE(platform::Hint(*Main().BitBtn1), QStringLiteral("Verifica che ") + number + " sia divisibile per 7");
         QVERIFY(shown.startsWith(QStringLiteral("Verifica che 10000")));
         QVERIFY(shown.endsWith(QStringLiteral("00009 sia divisibile per 7")));
         QVERIFY(shown.size() < 200);
@@ -226,11 +208,11 @@ private slots:
 
     void resultHintsBeforeAndAfterARun()
     {
-        QCOMPARE(ShownHint(Controls().Label3), kNotEvaluated);
-        QCOMPARE(ShownHint(Controls().GroupBox1, QPoint(100, 90)), kNotEvaluated);
+        QCOMPARE(ShownHint(Main().Label3), kNotEvaluated);
+        QCOMPARE(ShownHint(Main().GroupBox1, QPoint(100, 90)), kNotEvaluated);
         Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
-        QCOMPARE(ShownHint(Controls().Label3), QStringLiteral("1001 è divisibile per 7"));
-        QCOMPARE(ShownHint(Controls().GroupBox1, QPoint(100, 90)), QStringLiteral("1001 è divisibile per 7"));
+        QCOMPARE(ShownHint(Main().Label3), QStringLiteral("1001 è divisibile per 7"));
+        QCOMPARE(ShownHint(Main().GroupBox1, QPoint(100, 90)), QStringLiteral("1001 è divisibile per 7"));
     }
 
     void exitCommandAnsweredOtherThanYesChangesNothing_data()
@@ -251,7 +233,7 @@ private slots:
         QFETCH(Source, source);
         QFETCH(std::function<void(QMessageBox &)>, answer);
         Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
-        Controls().ComboBox1->setFocus();
+        Main().ComboBox1->setFocus();
         const Looks before = Now();
         support::BoxAnswers answers(answer);
         GiveExit(source);
@@ -345,13 +327,12 @@ int ExitChild(const QString &source, const QString &answer)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::Application application(argc, argv);
-    if (argc == 4 && QByteArray(argv[1]) == "--exit-child")
-        return ExitChild(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]));
-    BehaviourTest test;
-    return QTest::qExec(&test, argc, argv);
+    return support::GuiTestMain(argc, argv, [&] {
+        if (argc == 4 && QByteArray(argv[1]) == "--exit-child")
+            return ExitChild(QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]));
+        BehaviourTest test;
+        return QTest::qExec(&test, argc, argv);
+    });
 }
 
 #include "behaviour_test.moc"

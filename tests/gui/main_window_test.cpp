@@ -2,30 +2,28 @@
 // the real window, the keyboard and mouse conventions, and the evaluation as
 // it shows up in the controls.
 
-#include "support.h"
+#include "tests/gui/support.h"
 
-#include "hints.h"
-#include "ui_unit1.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "windows.h"
+#include "platform/hints.h"
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+#include "ui/unit3.h"
+#include "ui/window_references.h"
 
 #include <QContextMenuEvent>
 #include <QFontInfo>
-#include <QHelpEvent>
 #include <QMenu>
 #include <QScreen>
-#include <QTextDocumentFragment>
-#include <QToolTip>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
-Ui::TForm1 &Controls() { return *Form1->ui; }
+using support::Main;
 
 QWidget *Control(const QString &name) { return Form1->findChild<QWidget *>(name); }
 
-QStringList Lines() { return Controls().Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts); }
+QStringList Lines() { return Main().Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts); }
 
 using support::Caption;
 using support::Evaluate;
@@ -33,13 +31,10 @@ using support::ShownHint;
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public support::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { support::CreateWindows(); }
-    void cleanup() { support::DestroyWindows(); }
-
     void controlsAreLaidOutAsDescribed_data()
     {
         QTest::addColumn<QString>("name");
@@ -52,40 +47,24 @@ private slots:
         QTest::addColumn<int>("pixels");
         QTest::addColumn<bool>("takes_focus");
 
-        const QString sans = QStringLiteral("Liberation Sans"), mono = QStringLiteral("Liberation Mono");
-        QTest::newRow("Label1") << "Label1"
-                                << "QLabel" << QRect(16, 16, 112, 16) << "Inserire un numero:"
-                                << "" << false << sans << 13 << false;
-        QTest::newRow("Label2") << "Label2"
-                                << "QLabel" << QRect(16, 56, 78, 16) << "Divisibie per:"
-                                << "" << false << sans << 13 << false;
-        QTest::newRow("SpeedButton1") << "SpeedButton1"
-                                      << "QToolButton" << QRect(352, 248, 97, 25) << "&Uscita"
-                                      << "Esce dal programma" << true << sans << 11 << false;
-        QTest::newRow("Label4") << "Label4"
-                                << "QLabel" << QRect(264, 56, 60, 13) << "Congruenze:"
-                                << "" << false << sans << 11 << false;
-        QTest::newRow("Edit1") << "Edit1"
-                               << "QLineEdit" << QRect(136, 16, 313, 21) << ""
-                               << "il numero da controllare" << true << sans << 11 << true;
-        QTest::newRow("ComboBox1") << "ComboBox1"
-                                   << "QComboBox" << QRect(136, 56, 73, 21) << "2"
-                                   << "il divisore" << true << sans << 11 << true;
-        QTest::newRow("GroupBox1") << "GroupBox1"
-                                   << "QGroupBox" << QRect(112, 104, 113, 97) << " E' Divisibile? "
-                                   << "Dato non ancora valutato" << true << sans << 11 << false;
-        QTest::newRow("Label3") << "Label3"
-                                << "QLabel" << QRect(32, 32, 21, 37) << "X"
-                                << "Dato non ancora valutato" << true << sans << 32 << false;
-        QTest::newRow("BitBtn1") << "BitBtn1"
-                                 << "QPushButton" << QRect(144, 248, 91, 25) << "&Esegui"
-                                 << "" << false << sans << 11 << true;
-        QTest::newRow("BitBtn2") << "BitBtn2"
-                                 << "QPushButton" << QRect(248, 248, 89, 25) << "&Refresh"
-                                 << "Cancella i dati inseriti" << true << sans << 11 << true;
-        QTest::newRow("Memo1") << "Memo1"
-                               << "QPlainTextEdit" << QRect(264, 72, 185, 145) << ""
-                               << "" << false << mono << 11 << true;
+        const QString sans = u"Liberation Sans"_s, mono = u"Liberation Mono"_s;
+        const auto row
+            = [](const char *name, const char *kind, QRect geometry, const QString &caption, const QString &hint,
+                  bool shows_hint, const QString &family, int pixels, bool takes_focus) {
+                  QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(kind) << geometry << caption
+                                      << hint << shows_hint << family << pixels << takes_focus;
+              };
+        row("Label1", "QLabel", {16, 16, 112, 16}, "Inserire un numero:", "", false, sans, 13, false);
+        row("Label2", "QLabel", {16, 56, 78, 16}, "Divisibie per:", "", false, sans, 13, false);
+        row("SpeedButton1", "QToolButton", {352, 248, 97, 25}, "&Uscita", "Esce dal programma", true, sans, 11, false);
+        row("Label4", "QLabel", {264, 56, 60, 13}, "Congruenze:", "", false, sans, 11, false);
+        row("Edit1", "QLineEdit", {136, 16, 313, 21}, "", "il numero da controllare", true, sans, 11, true);
+        row("ComboBox1", "QComboBox", {136, 56, 73, 21}, "2", "il divisore", true, sans, 11, true);
+        row("GroupBox1", "QGroupBox", {112, 104, 113, 97}, " E' Divisibile? ", kNotEvaluated, true, sans, 11, false);
+        row("Label3", "QLabel", {32, 32, 21, 37}, "X", kNotEvaluated, true, sans, 32, false);
+        row("BitBtn1", "QPushButton", {144, 248, 91, 25}, "&Esegui", "", false, sans, 11, true);
+        row("BitBtn2", "QPushButton", {248, 248, 89, 25}, "&Refresh", "Cancella i dati inseriti", true, sans, 11, true);
+        row("Memo1", "QPlainTextEdit", {264, 72, 185, 145}, "", "", false, mono, 11, true);
     }
     void controlsAreLaidOutAsDescribed()
     {
@@ -131,14 +110,14 @@ private slots:
     void windowHasItsFixedSizeCaptionAndIcon()
     {
         QCOMPARE(Form1->windowTitle(), QStringLiteral("Fattorità"));
-        QCOMPARE(Controls().centralwidget->size(), QSize(469, 284));
+        QCOMPARE(Main().centralwidget->size(), QSize(469, 284));
         QCOMPARE(Form1->height(), 284 + Form1->menuBar()->height());
         QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
         QVERIFY(!Form1->windowIcon().isNull());
-        QCOMPARE(Controls().Edit1->maxLength(), std::numeric_limits<int>::max());
-        QVERIFY(Controls().Memo1->isReadOnly());
-        QCOMPARE(Controls().Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-        QCOMPARE(Controls().Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(Main().Edit1->maxLength(), std::numeric_limits<int>::max());
+        QVERIFY(Main().Memo1->isReadOnly());
+        QCOMPARE(Main().Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(Main().Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     }
 
     void wholeWindowScalesWithTheScreen()
@@ -159,7 +138,7 @@ private slots:
         QVERIFY(qAbs(Form1->frameGeometry().center().x() - screen.center().x()) <= 1);
         QVERIFY(qAbs(Form1->frameGeometry().center().y() - screen.center().y()) <= 1);
         QCOMPARE(QApplication::activeWindow(), Form1);
-        QCOMPARE(QApplication::focusWidget(), Controls().Edit1);
+        QCOMPARE(QApplication::focusWidget(), Main().Edit1);
         QVERIFY(!AboutBox->isVisible());
         QVERIFY(!Form3->isVisible());
         QCOMPARE(platform::Application::Instance().mainForm(), Form1);
@@ -176,12 +155,12 @@ private slots:
                 expected << QString::number(n);
         }
         QStringList items;
-        for (int i = 0; i < Controls().ComboBox1->count(); ++i)
-            items << Controls().ComboBox1->itemText(i);
+        for (int i = 0; i < Main().ComboBox1->count(); ++i)
+            items << Main().ComboBox1->itemText(i);
         QCOMPARE(items, expected);
         QCOMPARE(items.size(), 46);
-        QCOMPARE(Controls().ComboBox1->currentIndex(), -1);
-        QCOMPARE(Controls().ComboBox1->maxVisibleItems(), 8);
+        QCOMPARE(Main().ComboBox1->currentIndex(), -1);
+        QCOMPARE(Main().ComboBox1->maxVisibleItems(), 8);
     }
 
     void tabCyclesTheFiveControls()
@@ -211,10 +190,10 @@ private slots:
         for (const QAction *action : Form1->menuBar()->actions())
             bar << action->text();
         QCOMPARE(bar, (QStringList{"&File", "&?"}));
-        QCOMPARE(texts(Controls().File1), (QStringList{"&Esegui", "&Refresh", "&Uscita"}));
-        QCOMPARE(texts(Controls().N1), (QStringList{"&Testo", "&About"}));
-        QCOMPARE(texts(Controls().PopupMenu1), (QStringList{"&Esegui", "&Refresh", "&About", "-", "&Uscita"}));
-        QCOMPARE(Controls().PopupMenu1->defaultAction(), Controls().Esegui2);
+        QCOMPARE(texts(Main().File1), (QStringList{"&Esegui", "&Refresh", "&Uscita"}));
+        QCOMPARE(texts(Main().N1), (QStringList{"&Testo", "&About"}));
+        QCOMPARE(texts(Main().PopupMenu1), (QStringList{"&Esegui", "&Refresh", "&About", "-", "&Uscita"}));
+        QCOMPARE(Main().PopupMenu1->defaultAction(), Main().Esegui2);
         for (const QAction *action : Form1->findChildren<QAction *>())
             QVERIFY2(action->shortcut().isEmpty() && !action->isCheckable(), qPrintable(action->objectName()));
     }
@@ -234,31 +213,31 @@ private slots:
         const QPoint at(3, 3);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
         QApplication::sendEvent(w, &event);
-        QTRY_COMPARE(QApplication::activePopupWidget(), Controls().PopupMenu1);
-        QCOMPARE(Controls().PopupMenu1->pos(), w->mapToGlobal(at));
-        Controls().PopupMenu1->close();
+        QTRY_COMPARE(QApplication::activePopupWidget(), Main().PopupMenu1);
+        QCOMPARE(Main().PopupMenu1->pos(), w->mapToGlobal(at));
+        Main().PopupMenu1->close();
     }
 
     void menuKeyOpensThePopupMenuAtTheFocusedControl()
     {
-        Controls().ComboBox1->setFocus();
+        Main().ComboBox1->setFocus();
         QWidget *focus = QApplication::focusWidget();
         QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), focus->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(focus, &event);
-        QTRY_COMPARE(QApplication::activePopupWidget(), Controls().PopupMenu1);
-        QCOMPARE(Controls().PopupMenu1->pos(), focus->mapToGlobal(QPoint(0, 0)));
-        Controls().PopupMenu1->close();
+        QTRY_COMPARE(QApplication::activePopupWidget(), Main().PopupMenu1);
+        QCOMPARE(Main().PopupMenu1->pos(), focus->mapToGlobal(QPoint(0, 0)));
+        Main().PopupMenu1->close();
     }
 
     void popupMenuItemsGiveTheirCommands()
     {
-        Controls().Edit1->setText(QStringLiteral("1001"));
-        Controls().ComboBox1->setEditText(QStringLiteral("7"));
-        Controls().Esegui2->trigger();
-        QCOMPARE(Controls().Label3->text(), QStringLiteral("SI"));
-        Controls().Refresh1->trigger();
-        QCOMPARE(Controls().Label3->text(), QStringLiteral("X"));
-        QCOMPARE(Controls().Edit1->text(), QString());
+        Main().Edit1->setText(QStringLiteral("1001"));
+        Main().ComboBox1->setEditText(QStringLiteral("7"));
+        Main().Esegui2->trigger();
+        QCOMPARE(Main().Label3->text(), QStringLiteral("SI"));
+        Main().Refresh1->trigger();
+        QCOMPARE(Main().Label3->text(), QStringLiteral("X"));
+        QCOMPARE(Main().Edit1->text(), QString());
     }
 
     void enterRunsTheDefaultButtonUnlessAButtonOrTheMemoHasTheFocus_data()
@@ -267,20 +246,13 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("number");
-        QTest::newRow("Enter in Edit1") << "Edit1" << int(Qt::Key_Return) << "SI"
-                                        << "1001";
-        QTest::newRow("keypad Enter in Edit1") << "Edit1" << int(Qt::Key_Enter) << "SI"
-                                               << "1001";
-        QTest::newRow("Enter in ComboBox1") << "ComboBox1" << int(Qt::Key_Return) << "SI"
-                                            << "1001";
-        QTest::newRow("Enter on BitBtn1") << "BitBtn1" << int(Qt::Key_Return) << "SI"
-                                          << "1001";
-        QTest::newRow("Enter on BitBtn2 clears") << "BitBtn2" << int(Qt::Key_Return) << "X"
-                                                 << "";
-        QTest::newRow("Enter in Memo1 does nothing") << "Memo1" << int(Qt::Key_Return) << "X"
-                                                     << "1001";
-        QTest::newRow("Esc gives no command") << "Edit1" << int(Qt::Key_Escape) << "X"
-                                              << "1001";
+        QTest::newRow("Enter in Edit1") << u"Edit1"_s << int(Qt::Key_Return) << u"SI"_s << u"1001"_s;
+        QTest::newRow("keypad Enter in Edit1") << u"Edit1"_s << int(Qt::Key_Enter) << u"SI"_s << u"1001"_s;
+        QTest::newRow("Enter in ComboBox1") << u"ComboBox1"_s << int(Qt::Key_Return) << u"SI"_s << u"1001"_s;
+        QTest::newRow("Enter on BitBtn1") << u"BitBtn1"_s << int(Qt::Key_Return) << u"SI"_s << u"1001"_s;
+        QTest::newRow("Enter on BitBtn2 clears") << u"BitBtn2"_s << int(Qt::Key_Return) << u"X"_s << u""_s;
+        QTest::newRow("Enter in Memo1 does nothing") << u"Memo1"_s << int(Qt::Key_Return) << u"X"_s << u"1001"_s;
+        QTest::newRow("Esc gives no command") << u"Edit1"_s << int(Qt::Key_Escape) << u"X"_s << u"1001"_s;
     }
     void enterRunsTheDefaultButtonUnlessAButtonOrTheMemoHasTheFocus()
     {
@@ -288,35 +260,35 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, label);
         QFETCH(QString, number);
-        Controls().Edit1->setText(QStringLiteral("1001"));
-        Controls().ComboBox1->setEditText(QStringLiteral("7"));
+        Main().Edit1->setText(QStringLiteral("1001"));
+        Main().ComboBox1->setEditText(QStringLiteral("7"));
         QWidget *w = Control(focus);
         w->setFocus();
         QWidget *target = QApplication::focusWidget();
         QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
-        QCOMPARE(Controls().Label3->text(), label);
-        QCOMPARE(Controls().Edit1->text(), number);
-        QCOMPARE(Controls().ComboBox1->count(), 46);  // Enter never adds the text to the list
+        QCOMPARE(Main().Label3->text(), label);
+        QCOMPARE(Main().Edit1->text(), number);
+        QCOMPARE(Main().ComboBox1->count(), 46);  // Enter never adds the text to the list
     }
 
     void accessKeysPressTheButtons()
     {
-        Controls().Edit1->setText(QStringLiteral("1001"));
-        Controls().ComboBox1->setEditText(QStringLiteral("7"));
+        Main().Edit1->setText(QStringLiteral("1001"));
+        Main().ComboBox1->setEditText(QStringLiteral("7"));
         QTest::keyClick(Form1, Qt::Key_E, Qt::AltModifier);
-        QTRY_COMPARE(Controls().Label3->text(), QStringLiteral("SI"));
+        QTRY_COMPARE(Main().Label3->text(), QStringLiteral("SI"));
         QTest::keyClick(Form1, Qt::Key_R, Qt::AltModifier);
-        QTRY_COMPARE(Controls().Edit1->text(), QString());
+        QTRY_COMPARE(Main().Edit1->text(), QString());
     }
 
     void menuBarOpensWithItsAccessKeys()
     {
-        Controls().Edit1->setText(QStringLiteral("1001"));
-        Controls().ComboBox1->setEditText(QStringLiteral("7"));
+        Main().Edit1->setText(QStringLiteral("1001"));
+        Main().ComboBox1->setEditText(QStringLiteral("7"));
         QTest::keyClick(Form1, Qt::Key_F, Qt::AltModifier);
-        QTRY_COMPARE(QApplication::activePopupWidget(), Controls().File1);
-        QTest::keyClick(Controls().File1, Qt::Key_E);
-        QTRY_COMPARE(Controls().Label3->text(), QStringLiteral("SI"));
+        QTRY_COMPARE(QApplication::activePopupWidget(), Main().File1);
+        QTest::keyClick(Main().File1, Qt::Key_E);
+        QTRY_COMPARE(Main().Label3->text(), QStringLiteral("SI"));
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
@@ -324,65 +296,68 @@ private slots:
     {
         QTest::addColumn<std::function<void()>>("change");
         QTest::addColumn<bool>("resets");
-        QTest::newRow("typing in Edit1") << std::function<void()>([] { QTest::keyClick(Controls().Edit1, Qt::Key_1); })
+        QTest::newRow("typing in Edit1") << std::function<void()>([] { QTest::keyClick(Main().Edit1, Qt::Key_1); })
                                          << true;
-        QTest::newRow("program sets Edit1") << std::function<void()>([] { Controls().Edit1->setText("99"); }) << true;
+        QTest::newRow("program sets Edit1") << std::function<void()>([] { Main().Edit1->setText("99"); }) << true;
         QTest::newRow("program sets Edit1 to its own text")
-            << std::function<void()>([] { Controls().Edit1->setText(Controls().Edit1->text()); }) << false;
+            << std::function<void()>([] { Main().Edit1->setText(Main().Edit1->text()); }) << false;
         QTest::newRow("typing in ComboBox1")
-            << std::function<void()>([] { QTest::keyClick(Controls().ComboBox1->lineEdit(), Qt::Key_1); }) << true;
+            << std::function<void()>([] { QTest::keyClick(Main().ComboBox1->lineEdit(), Qt::Key_1); }) << true;
         QTest::newRow("deleting in ComboBox1")
-            << std::function<void()>([] { QTest::keyClick(Controls().ComboBox1->lineEdit(), Qt::Key_Backspace); })
-            << true;
+            << std::function<void()>([] { QTest::keyClick(Main().ComboBox1->lineEdit(), Qt::Key_Backspace); }) << true;
         QTest::newRow("arrow key picks from the list")
-            << std::function<void()>([] { QTest::keyClick(Controls().ComboBox1, Qt::Key_Down); }) << true;
+            << std::function<void()>([] { QTest::keyClick(Main().ComboBox1, Qt::Key_Down); }) << true;
         QTest::newRow("program sets ComboBox1")
-            << std::function<void()>([] { Controls().ComboBox1->setEditText("13"); }) << false;
+            << std::function<void()>([] { Main().ComboBox1->setEditText("13"); }) << false;
+        QTest::newRow("leaving the field that holds a list item's text") << std::function<void()>([] {
+            Main().ComboBox1->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }) << false;
     }
     void changeEventsFollowTheUserNotTheProgram()
     {
         QFETCH(std::function<void()>, change);
         QFETCH(bool, resets);
         Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
-        QCOMPARE(Controls().Label3->text(), QStringLiteral("SI"));
-        Controls().ComboBox1->lineEdit()->end(false);
+        QCOMPARE(Main().Label3->text(), QStringLiteral("SI"));
+        Main().ComboBox1->lineEdit()->end(false);
         change();
-        QCOMPARE(Controls().Label3->text(), resets ? QStringLiteral("X") : QStringLiteral("SI"));
-        QCOMPARE(Controls().Memo1->toPlainText().isEmpty(), resets);
+        QCOMPARE(Main().Label3->text(), resets ? QStringLiteral("X") : QStringLiteral("SI"));
+        QCOMPARE(Main().Memo1->toPlainText().isEmpty(), resets);
     }
 
     void hintsShowWhereTheirSwitchIsOn()
     {
-        QCOMPARE(ShownHint(Controls().Edit1), QStringLiteral("il numero da controllare"));
-        QCOMPARE(ShownHint(Controls().ComboBox1->lineEdit()), QStringLiteral("il divisore"));
-        QCOMPARE(ShownHint(Controls().Label3), QStringLiteral("Dato non ancora valutato"));  // disabled, still hints
-        QCOMPARE(ShownHint(Controls().GroupBox1), QStringLiteral("Dato non ancora valutato"));
-        QCOMPARE(ShownHint(Controls().BitBtn1), QString());
-        QCOMPARE(ShownHint(Controls().Label1), QString());
-        QCOMPARE(ShownHint(Controls().Memo1->viewport()), QString());
+        QCOMPARE(ShownHint(Main().Edit1), QStringLiteral("il numero da controllare"));
+        QCOMPARE(ShownHint(Main().ComboBox1->lineEdit()), QStringLiteral("il divisore"));
+        QCOMPARE(ShownHint(Main().Label3), QStringLiteral("Dato non ancora valutato"));  // disabled, still hints
+        QCOMPARE(ShownHint(Main().GroupBox1), QStringLiteral("Dato non ancora valutato"));
+        QCOMPARE(ShownHint(Main().BitBtn1), QString());
+        QCOMPARE(ShownHint(Main().Label1), QString());
+        QCOMPARE(ShownHint(Main().Memo1->viewport()), QString());
     }
 
     void hintsShowTheirTextNotMarkup()
     {
-        platform::SetHint(*Controls().Label3, QStringLiteral("<b>grassetto</b> &amp;"));
-        QCOMPARE(ShownHint(Controls().Label3), QStringLiteral("<b>grassetto</b> &amp;"));
+        platform::SetHint(*Main().Label3, QStringLiteral("<b>grassetto</b> &amp;"));
+        QCOMPARE(ShownHint(Main().Label3), QStringLiteral("<b>grassetto</b> &amp;"));
     }
 
     void numberBoxSelectsAllWhenFocusedByKeyboardOrProgram()
     {
-        Controls().Edit1->setText(QStringLiteral("123456"));
-        Controls().ComboBox1->setFocus();
+        Main().Edit1->setText(QStringLiteral("123456"));
+        Main().ComboBox1->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-        QTRY_COMPARE(Controls().Edit1->selectedText(), QStringLiteral("123456"));
+        QTRY_COMPARE(Main().Edit1->selectedText(), QStringLiteral("123456"));
 
-        Controls().ComboBox1->setFocus();
-        QTest::mouseClick(Controls().Edit1, Qt::LeftButton, {}, QPoint(5, 5));
+        Main().ComboBox1->setFocus();
+        QTest::mouseClick(Main().Edit1, Qt::LeftButton, {}, QPoint(5, 5));
         QCoreApplication::processEvents();
-        QCOMPARE(Controls().Edit1->selectedText(), QString());
+        QCOMPARE(Main().Edit1->selectedText(), QString());
 
-        Controls().ComboBox1->setFocus();
-        Controls().Edit1->setFocus(Qt::OtherFocusReason);
-        QTRY_COMPARE(Controls().Edit1->selectedText(), QStringLiteral("123456"));
+        Main().ComboBox1->setFocus();
+        Main().Edit1->setFocus(Qt::OtherFocusReason);
+        QTRY_COMPARE(Main().Edit1->selectedText(), QStringLiteral("123456"));
     }
 
     void evaluationShowsListingVerdictAndHints_data()
@@ -392,34 +367,28 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("sentence");
-        QTest::newRow("1001 by 7") << "1001"
-                                   << "7"
+        QTest::newRow("1001 by 7") << u"1001"_s << u"7"_s
                                    << QStringList{"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)", "10^2 = 2 (mod 7)",
                                           "10^3 = 6 (mod 7)"}
-                                   << "SI"
-                                   << "1001 è divisibile per 7";
-        QTest::newRow("period closes") << "12345678"
-                                       << "7"
+                                   << u"SI"_s << u"1001 è divisibile per 7"_s;
+        QTest::newRow("period closes") << u"12345678"_s << u"7"_s
                                        << QStringList{"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)", "10^2 = 2 (mod 7)",
                                               "10^3 = 6 (mod 7)", "10^4 = 4 (mod 7)", "10^5 = 5 (mod 7)"}
-                                       << "NO"
-                                       << "12345678 non è divisibile per 7";
-        QTest::newRow("hexadecimal divisor") << "121"
-                                             << "$B" << QStringList{"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"} << "SI"
-                                             << "121 è divisibile per $B";
-        QTest::newRow("blank before divisor") << "121"
-                                              << " 11" << QStringList{"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"} << "SI"
-                                              << "121 è divisibile per  11";
+                                       << u"NO"_s << u"12345678 non è divisibile per 7"_s;
+        QTest::newRow("hexadecimal divisor")
+            << u"121"_s << u"$B"_s << QStringList{"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"} << u"SI"_s
+            << u"121 è divisibile per $B"_s;
+        QTest::newRow("blank before divisor")
+            << u"121"_s << u" 11"_s << QStringList{"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"} << u"SI"_s
+            << u"121 è divisibile per  11"_s;
         QStringList powers;
         for (qint64 n = 0, power = 1; n < 10; ++n, power *= 10)
             powers << QStringLiteral("10^%1 = %2 (mod 2147483647)").arg(n).arg(power);
-        QTest::newRow("largest divisor") << "4294967294"
-                                         << "2147483647" << powers << "SI"
-                                         << "4294967294 è divisibile per 2147483647";
+        QTest::newRow("largest divisor") << u"4294967294"_s << u"2147483647"_s << powers << u"SI"_s
+                                         << u"4294967294 è divisibile per 2147483647"_s;
         QTest::newRow("divisor beyond the list")
-            << "422"
-            << "211" << QStringList{"10^0 = 1 (mod 211)", "10^1 = 10 (mod 211)", "10^2 = 100 (mod 211)"} << "SI"
-            << "422 è divisibile per 211";
+            << u"422"_s << u"211"_s << QStringList{"10^0 = 1 (mod 211)", "10^1 = 10 (mod 211)", "10^2 = 100 (mod 211)"}
+            << u"SI"_s << u"422 è divisibile per 211"_s;
     }
     void evaluationShowsListingVerdictAndHints()
     {
@@ -431,25 +400,25 @@ private slots:
         support::BoxAnswers no_box([](QMessageBox &box) { box.close(); });
         Evaluate(number, divisor);
         QCOMPARE(Lines(), lines);
-        QCOMPARE(Controls().Label3->text(), verdict);
-        QVERIFY(Controls().Label3->isEnabled());
-        QCOMPARE(platform::Hint(*Controls().Label3), sentence);
-        QCOMPARE(platform::Hint(*Controls().GroupBox1), sentence);
-        QCOMPARE(ShownHint(Controls().Label3), sentence);
-        QCOMPARE(ShownHint(Controls().GroupBox1, QPoint(100, 90)), sentence);  // free area of the frame
+        QCOMPARE(Main().Label3->text(), verdict);
+        QVERIFY(Main().Label3->isEnabled());
+        QCOMPARE(platform::Hint(*Main().Label3), sentence);
+        QCOMPARE(platform::Hint(*Main().GroupBox1), sentence);
+        QCOMPARE(ShownHint(Main().Label3), sentence);
+        QCOMPARE(ShownHint(Main().GroupBox1, QPoint(100, 90)), sentence);  // free area of the frame
         QVERIFY(no_box.seen.isEmpty());
         // The divisor stays in the field as typed.
-        QCOMPARE(Controls().ComboBox1->currentText(), divisor);
-        QCOMPARE(Controls().ComboBox1->count(), 46);
+        QCOMPARE(Main().ComboBox1->currentText(), divisor);
+        QCOMPARE(Main().ComboBox1->count(), 46);
     }
 
     void verdictLabelGrowsToTheRightInsideItsFrame()
     {
         Evaluate(QStringLiteral("12"), QStringLiteral("7"));
-        QCOMPARE(Controls().Label3->text(), QStringLiteral("NO"));
-        QCOMPARE(Controls().Label3->pos(), QPoint(32, 32));
-        QVERIFY(Controls().Label3->width() > 21);
-        QVERIFY(Controls().GroupBox1->rect().contains(Controls().Label3->geometry()));
+        QCOMPARE(Main().Label3->text(), QStringLiteral("NO"));
+        QCOMPARE(Main().Label3->pos(), QPoint(32, 32));
+        QVERIFY(Main().Label3->width() > 21);
+        QVERIFY(Main().GroupBox1->rect().contains(Main().Label3->geometry()));
     }
 
     void inputErrorsShowTheBoxThenMoveTheFocus_data()
@@ -459,30 +428,18 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("divisor 4") << "1001"
-                                   << "4"
-                                   << "Inserire un numero primo positivo!"
-                                   << "ComboBox1" << QStringList{};
-        QTest::newRow("divisor empty, number empty") << ""
-                                                     << ""
-                                                     << "Inserire un numero primo positivo!"
-                                                     << "ComboBox1" << QStringList{};
-        QTest::newRow("divisor 2147483648") << "1"
-                                            << "2147483648"
-                                            << "Inserire un numero primo positivo!"
-                                            << "ComboBox1" << QStringList{};
-        QTest::newRow("number empty") << ""
-                                      << "7"
-                                      << "Manca il numero da valutare!"
-                                      << "Edit1" << QStringList{};
-        QTest::newRow("letter in number") << "12a4"
-                                          << "7"
-                                          << "Inserire un numero!"
-                                          << "Edit1" << QStringList{"10^0 = 1 (mod 7)"};
-        QTest::newRow("accented letter") << "1è5"
-                                         << "7"
-                                         << "Inserire un numero!"
-                                         << "Edit1" << QStringList{"10^0 = 1 (mod 7)"};
+        QTest::newRow("divisor 4") << u"1001"_s << u"4"_s << u"Inserire un numero primo positivo!"_s << u"ComboBox1"_s
+                                   << QStringList{};
+        QTest::newRow("divisor empty, number empty")
+            << u""_s << u""_s << u"Inserire un numero primo positivo!"_s << u"ComboBox1"_s << QStringList{};
+        QTest::newRow("divisor 2147483648")
+            << u"1"_s << u"2147483648"_s << u"Inserire un numero primo positivo!"_s << u"ComboBox1"_s << QStringList{};
+        QTest::newRow("number empty") << u""_s << u"7"_s << u"Manca il numero da valutare!"_s << u"Edit1"_s
+                                      << QStringList{};
+        QTest::newRow("letter in number")
+            << u"12a4"_s << u"7"_s << u"Inserire un numero!"_s << u"Edit1"_s << QStringList{"10^0 = 1 (mod 7)"};
+        QTest::newRow("accented letter") << u"1è5"_s << u"7"_s << u"Inserire un numero!"_s << u"Edit1"_s
+                                         << QStringList{"10^0 = 1 (mod 7)"};
     }
     void inputErrorsShowTheBoxThenMoveTheFocus()
     {
@@ -493,14 +450,14 @@ private slots:
         QFETCH(QStringList, lines);
 
         Evaluate(QStringLiteral("14"), QStringLiteral("7"));  // a verdict that the error leaves alone
-        Controls().BitBtn2->setFocus();
+        Main().BitBtn2->setFocus();
         QStringList lines_when_shown;
         support::BoxAnswers answers([&lines_when_shown](QMessageBox &box) {
             lines_when_shown = Lines();
             QTest::keyClick(&box, Qt::Key_Return);
         });
-        Controls().Edit1->setText(number);
-        Controls().ComboBox1->setEditText(divisor);
+        Main().Edit1->setText(number);
+        Main().ComboBox1->setEditText(divisor);
         Evaluate(number, divisor);
 
         QCOMPARE(answers.seen.size(), 1);
@@ -510,10 +467,9 @@ private slots:
         QCOMPARE(Lines(), lines);
         QWidget *focused = Form1->focusWidget();
         QVERIFY(focused);
-        QCOMPARE(
-            focused == Controls().ComboBox1->lineEdit() ? QStringLiteral("ComboBox1") : focused->objectName(), focus);
-        QCOMPARE(Controls().Edit1->text(), number);  // no input is changed
-        QCOMPARE(Controls().ComboBox1->currentText(), divisor);
+        QCOMPARE(focused == Main().ComboBox1->lineEdit() ? QStringLiteral("ComboBox1") : focused->objectName(), focus);
+        QCOMPARE(Main().Edit1->text(), number);  // no input is changed
+        QCOMPARE(Main().ComboBox1->currentText(), divisor);
     }
 
     void errorLeavesTheShownResultAlone()
@@ -521,30 +477,30 @@ private slots:
         Evaluate(QStringLiteral("14"), QStringLiteral("7"));
         support::BoxAnswers answers(support::Click("OK"));
         // Straight to the run, as no input change comes between.
-        Controls().ComboBox1->setEditText(QStringLiteral("4"));
-        QTest::mouseClick(Controls().BitBtn1, Qt::LeftButton);
+        Main().ComboBox1->setEditText(QStringLiteral("4"));
+        QTest::mouseClick(Main().BitBtn1, Qt::LeftButton);
         QCOMPARE(answers.seen.size(), 1);
-        QCOMPARE(Controls().Label3->text(), QStringLiteral("SI"));
-        QVERIFY(Controls().Label3->isEnabled());
-        QCOMPARE(platform::Hint(*Controls().Label3), QStringLiteral("14 è divisibile per 7"));
+        QCOMPARE(Main().Label3->text(), QStringLiteral("SI"));
+        QVERIFY(Main().Label3->isEnabled());
+        QCOMPARE(platform::Hint(*Main().Label3), QStringLiteral("14 è divisibile per 7"));
     }
 
     void longNumberIsKeptWhole()
     {
         const QString number(100000, u'7');
-        QTest::keyClicks(Controls().Edit1, QStringLiteral("1"));
-        Controls().Edit1->insert(number);
-        QCOMPARE(Controls().Edit1->text().size(), 100001);
-        Controls().ComboBox1->setEditText(QStringLiteral("2"));
-        QTest::mouseClick(Controls().BitBtn1, Qt::LeftButton);
-        QCOMPARE(Controls().Label3->text(), QStringLiteral("NO"));
-        QCOMPARE(Controls().Memo1->blockCount(), 100001);
+        QTest::keyClicks(Main().Edit1, QStringLiteral("1"));
+        Main().Edit1->insert(number);
+        QCOMPARE(Main().Edit1->text().size(), 100001);
+        Main().ComboBox1->setEditText(QStringLiteral("2"));
+        QTest::mouseClick(Main().BitBtn1, Qt::LeftButton);
+        QCOMPARE(Main().Label3->text(), QStringLiteral("NO"));
+        QCOMPARE(Main().Memo1->blockCount(), 100001);
     }
 
     void runningTwiceRebuildsTheListing()
     {
         Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
-        QTest::mouseClick(Controls().BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(Main().BitBtn1, Qt::LeftButton);
         QCOMPARE(Lines().size(), 4);
     }
 };

@@ -1,10 +1,10 @@
 // The platform layer on its own: the application title, the message boxes
 // and what happens to errors that escape handlers or start-up.
 
-#include "support.h"
+#include "tests/gui/support.h"
 
-#include "application.h"
-#include "dialogs.h"
+#include "platform/application.h"
+#include "platform/message_boxes.h"
 
 #include <QGuiApplication>
 #include <QPushButton>
@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <stdexcept>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -23,6 +25,22 @@ public:
 
 QPoint ScreenCentre() { return QGuiApplication::primaryScreen()->geometry().center(); }
 
+// The one box seen: its looks, and that it was centred on the screen.
+void CheckBox(const QList<support::Box> &seen, const QString &title, const QString &text, QMessageBox::Icon icon,
+    const QStringList &buttons, const QString &default_button, const QString &escape_button)
+{
+    QCOMPARE(seen.size(), 1);
+    const support::Box &box = seen.front();
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.icon, icon);
+    QCOMPARE(box.buttons, buttons);
+    QCOMPARE(box.default_button, default_button);
+    QCOMPARE(box.escape_button, escape_button);
+    QVERIFY(box.modal);
+    QVERIFY((box.frame.center() - ScreenCentre()).manhattanLength() <= 2);
+}
+
 }  // namespace
 
 class PlatformTest : public QObject {
@@ -33,22 +51,14 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("upper case") << "TOOLBOX.EXE"
-                                    << "Toolbox";
-        QTest::newRow("two full stops") << "Report.old.exe"
-                                        << "Report";
-        QTest::newRow("no full stop") << "FATTORITA"
-                                      << "Fattorita";
-        QTest::newRow("backslash path") << "C:\\PROGRAMMI\\FATT.EXE"
-                                        << "Fatt";
-        QTest::newRow("slash path") << "/usr/local/bin/Fattorita"
-                                    << "Fattorita";
-        QTest::newRow("first keeps its case") << "fAttORITA.exe"
-                                              << "fattorita";
-        QTest::newRow("accented") << "\u00C0RE\u00C8.exe"
-                                  << "\u00C0re\u00E8";
-        QTest::newRow("dot in folder") << "/opt/v1.2/Prog"
-                                       << "Prog";
+        QTest::newRow("upper case") << u"TOOLBOX.EXE"_s << u"Toolbox"_s;
+        QTest::newRow("two full stops") << u"Report.old.exe"_s << u"Report"_s;
+        QTest::newRow("no full stop") << u"FATTORITA"_s << u"Fattorita"_s;
+        QTest::newRow("backslash path") << u"C:\\PROGRAMMI\\FATT.EXE"_s << u"Fatt"_s;
+        QTest::newRow("slash path") << u"/usr/local/bin/Fattorita"_s << u"Fattorita"_s;
+        QTest::newRow("first keeps its case") << u"fAttORITA.exe"_s << u"fattorita"_s;
+        QTest::newRow("accented") << u"\u00C0RE\u00C8.exe"_s << u"\u00C0re\u00E8"_s;
+        QTest::newRow("dot in folder") << u"/opt/v1.2/Prog"_s << u"Prog"_s;
     }
     void titleIsDerivedFromTheExecutableName()
     {
@@ -61,16 +71,8 @@ private slots:
     {
         support::BoxAnswers answers(support::Click(QStringLiteral("Cancel")));
         platform::ConfirmationBox(QStringLiteral("Vuoi veramente uscire?"));
-        QCOMPARE(answers.seen.size(), 1);
-        const support::Box &box = answers.seen.front();
-        QCOMPARE(box.title, QStringLiteral("Confirm"));
-        QCOMPARE(box.text, QStringLiteral("Vuoi veramente uscire?"));
-        QCOMPARE(box.icon, QMessageBox::Question);
-        QCOMPARE(box.buttons, (QStringList{"&Yes", "&No", "Cancel"}));
-        QCOMPARE(box.default_button, QStringLiteral("&Yes"));
-        QCOMPARE(box.escape_button, QStringLiteral("Cancel"));
-        QVERIFY(box.modal);
-        QVERIFY((box.frame.center() - ScreenCentre()).manhattanLength() <= 2);
+        CheckBox(answers.seen, u"Confirm"_s, u"Vuoi veramente uscire?"_s, QMessageBox::Question,
+            {"&Yes", "&No", "Cancel"}, u"&Yes"_s, u"Cancel"_s);
     }
 
     void confirmationBoxAnswers_data()
@@ -108,15 +110,7 @@ private slots:
         QFETCH(std::function<void(QMessageBox &)>, answer);
         support::BoxAnswers answers(answer);
         platform::ErrorBox(QStringLiteral("Inserire un numero!"));
-        QCOMPARE(answers.seen.size(), 1);
-        const support::Box &box = answers.seen.front();
-        QCOMPARE(box.title, QStringLiteral("Error"));
-        QCOMPARE(box.text, QStringLiteral("Inserire un numero!"));
-        QCOMPARE(box.icon, QMessageBox::Critical);
-        QCOMPARE(box.buttons, QStringList{"OK"});
-        QCOMPARE(box.default_button, QStringLiteral("OK"));
-        QCOMPARE(box.escape_button, QStringLiteral("OK"));
-        QVERIFY((box.frame.center() - ScreenCentre()).manhattanLength() <= 2);
+        CheckBox(answers.seen, u"Error"_s, u"Inserire un numero!"_s, QMessageBox::Critical, {"OK"}, u"OK"_s, u"OK"_s);
     }
 
     void errorInAHandlerIsShownAndTheLoopGoesOn()

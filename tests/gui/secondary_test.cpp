@@ -1,25 +1,25 @@
 // The About window and the problem-text window: their layouts, and how they
 // are shown over the main window, which takes no input while one is open.
 
-#include "support.h"
+#include "tests/gui/support.h"
 
-#include "panel.h"
-#include "ui_unit1.h"
-#include "ui_unit2.h"
-#include "ui_unit3.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "window_state.h"
-#include "windows.h"
+#include "platform/panel.h"
+#include "platform/window_state.h"
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+#include "ui/unit3.h"
+#include "ui/window_references.h"
 
 #include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QScreen>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-Ui::TForm1 &Main() { return *Form1->ui; }
+using support::Find;
+using support::Main;
 
 using support::Caption;
 
@@ -73,63 +73,48 @@ void CheckInvariant()
 
 }  // namespace
 
-class SecondaryWindowsTest : public QObject {
+class SecondaryWindowsTest : public support::WindowTest {
     Q_OBJECT
 
 private slots:
-    void init() { support::CreateWindows(); }
-    void cleanup() { support::DestroyWindows(); }
-
     void aboutWindowLayout_data()
     {
         AddLayoutColumns();
-        QTest::newRow("Panel1") << "Panel1"
-                                << "AboutBox" << QRect(8, 8, 281, 161) << "" << 11;
-        QTest::newRow("ProgramIcon") << "ProgramIcon"
-                                     << "Panel1" << QRect(32, 24, 41, 41) << "" << 11;
-        QTest::newRow("ProductName") << "ProductName"
-                                     << "Panel1" << QRect(144, 16, 80, 24) << "Fattorità" << 19;
-        QTest::newRow("Version") << "Version"
-                                 << "Panel1" << QRect(152, 40, 59, 13) << "Versione 1.0" << 11;
-        QTest::newRow("Copyright") << "Copyright"
-                                   << "Panel1" << QRect(64, 128, 0, 13) << "Scritto dagli autori di Fattorità" << 11;
-        QTest::newRow("Label1") << "Label1"
-                                << "Panel1" << QRect(144, 56, 75, 13) << "Anno   1996/97" << 11;
-        QTest::newRow("OKButton") << "OKButton"
-                                  << "AboutBox" << QRect(111, 180, 75, 25) << "OK" << 11;
+        QTest::newRow("Panel1") << u"Panel1"_s << u"AboutBox"_s << QRect(8, 8, 281, 161) << u""_s << 11;
+        QTest::newRow("ProgramIcon") << u"ProgramIcon"_s << u"Panel1"_s << QRect(32, 24, 41, 41) << u""_s << 11;
+        QTest::newRow("ProductName") << u"ProductName"_s << u"Panel1"_s << QRect(144, 16, 80, 24) << u"Fattorità"_s
+                                     << 19;
+        QTest::newRow("Version") << u"Version"_s << u"Panel1"_s << QRect(152, 40, 59, 13) << u"Versione 1.0"_s << 11;
+        QTest::newRow("Copyright") << u"Copyright"_s << u"Panel1"_s << QRect(64, 128, 0, 13)
+                                   << u"Scritto dagli autori di Fattorità"_s << 11;
+        QTest::newRow("Label1") << u"Label1"_s << u"Panel1"_s << QRect(144, 56, 75, 13) << u"Anno   1996/97"_s << 11;
+        QTest::newRow("OKButton") << u"OKButton"_s << u"AboutBox"_s << QRect(111, 180, 75, 25) << u"OK"_s << 11;
     }
     void aboutWindowLayout() { CheckLayout(AboutBox); }
 
     void problemWindowLayout_data()
     {
         AddLayoutColumns();
-        QTest::newRow("Button1") << "Button1"
-                                 << "Form3" << QRect(160, 200, 105, 33) << "&OK" << 11;
-        QTest::newRow("GroupBox1") << "GroupBox1"
-                                   << "Form3" << QRect(8, 8, 409, 185) << "" << 11;
+        QTest::newRow("Button1") << u"Button1"_s << u"Form3"_s << QRect(160, 200, 105, 33) << u"&OK"_s << 11;
+        QTest::newRow("GroupBox1") << u"GroupBox1"_s << u"Form3"_s << QRect(8, 8, 409, 185) << u""_s << 11;
         QTest::newRow("Label1")
-            << "Label1"
-            << "GroupBox1" << QRect(24, 16, 377, 41)
+            << u"Label1"_s << u"GroupBox1"_s << QRect(24, 16, 377, 41)
             << "Si costruisca un programma che calcoli la fattorità di un numero (grande, dato come "
                "stringa) per un numero primo k. Per far questo:"
             << 11;
-        QTest::newRow("Label2") << "Label2"
-                                << "GroupBox1" << QRect(24, 56, 256, 13)
-                                << "- verificare che il divisore sia primo. (teorema di Wilson)" << 11;
-        QTest::newRow("Label3") << "Label3"
-                                << "GroupBox1" << QRect(24, 80, 377, 25)
+        QTest::newRow("Label2") << u"Label2"_s << u"GroupBox1"_s << QRect(24, 56, 256, 13)
+                                << u"- verificare che il divisore sia primo. (teorema di Wilson)"_s << 11;
+        QTest::newRow("Label3") << u"Label3"_s << u"GroupBox1"_s << QRect(24, 80, 377, 25)
                                 << "- determinare i resti delle successive potenza di 10*k; se 10==a1 mod k, "
                                    "10\u00b2=100 mod k==a2 mod k ..."
                                 << 11;
         QTest::newRow("Label4")
-            << "Label4"
-            << "GroupBox1" << QRect(24, 112, 377, 33)
+            << u"Label4"_s << u"GroupBox1"_s << QRect(24, 112, 377, 33)
             << "- se n=bn*bn-1*..b1*b0 è la scrittura posizionale di n risulta n==b0+b1*a1+..+bn*an "
                "mod k ed n è divisbile per k se n==0 mod k."
             << 11;
-        QTest::newRow("Label5") << "Label5"
-                                << "GroupBox1" << QRect(120, 160, 160, 13) << "Nota: \"==\" si legga \"è congruo a\""
-                                << 11;
+        QTest::newRow("Label5") << u"Label5"_s << u"GroupBox1"_s << QRect(120, 160, 160, 13)
+                                << u"Nota: \"==\" si legga \"è congruo a\""_s << 11;
     }
     void problemWindowLayout() { CheckLayout(Form3); }
 
@@ -147,21 +132,21 @@ private slots:
         QCOMPARE(AboutBox->size(), QSize(298, 213));
         QCOMPARE(Form3->windowTitle(), QStringLiteral("Testo del Problema"));
         QCOMPARE(Form3->size(), QSize(427, 239));
-        QVERIFY(AboutBox->ui->OKButton->isDefault());
-        QVERIFY(!Form3->ui->Button1->isDefault());
-        QCOMPARE(AboutBox->ui->Panel1->bevelOuter(), platform::Panel::Lowered);
-        QCOMPARE(AboutBox->ui->Panel1->bevelInner(), platform::Panel::Raised);
+        QVERIFY(Find<QPushButton>(AboutBox, "OKButton")->isDefault());
+        QVERIFY(!Find<QPushButton>(Form3, "Button1")->isDefault());
+        QCOMPARE(Find<platform::Panel>(AboutBox, "Panel1")->bevelOuter(), platform::Panel::Lowered);
+        QCOMPARE(Find<platform::Panel>(AboutBox, "Panel1")->bevelInner(), platform::Panel::Raised);
     }
 
     void programIconIsDrawnAtItsOwnSizeInTheCorner()
     {
-        const QPixmap icon = AboutBox->ui->ProgramIcon->pixmap();
+        const QPixmap icon = Find<QLabel>(AboutBox, "ProgramIcon")->pixmap();
         QCOMPARE(icon.size(), QSize(32, 32));
-        QVERIFY(!AboutBox->ui->ProgramIcon->hasScaledContents());
-        QCOMPARE(AboutBox->ui->ProgramIcon->alignment(), Qt::AlignLeft | Qt::AlignTop);
+        QVERIFY(!Find<QLabel>(AboutBox, "ProgramIcon")->hasScaledContents());
+        QCOMPARE(Find<QLabel>(AboutBox, "ProgramIcon")->alignment(), Qt::AlignLeft | Qt::AlignTop);
         Form1->About1Click();
         QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
-        const QImage drawn = AboutBox->ui->ProgramIcon->grab().toImage();
+        const QImage drawn = Find<QLabel>(AboutBox, "ProgramIcon")->grab().toImage();
         const QColor panel = drawn.pixelColor(40, 40);
         QCOMPARE(drawn.pixelColor(0, 0), QColor(Qt::black));    // the icon's black background ...
         QCOMPARE(drawn.pixelColor(31, 31), QColor(Qt::black));  // ... fills 32 x 32 ...
@@ -172,16 +157,16 @@ private slots:
     void openingShowsTheWindowCentredWithTheFocusOnItsButton_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::newRow("About") << "About";
-        QTest::newRow("Testo") << "Testo";
+        QTest::newRow("About") << u"About"_s;
+        QTest::newRow("Testo") << u"Testo"_s;
     }
     void openingShowsTheWindowCentredWithTheFocusOnItsButton()
     {
         QFETCH(QString, window);
         const bool about = window == "About";
         QWidget *secondary = about ? static_cast<QWidget *>(AboutBox) : static_cast<QWidget *>(Form3);
-        QWidget *button
-            = about ? static_cast<QWidget *>(AboutBox->ui->OKButton) : static_cast<QWidget *>(Form3->ui->Button1);
+        QWidget *button = about ? static_cast<QWidget *>(Find<QPushButton>(AboutBox, "OKButton"))
+                                : static_cast<QWidget *>(Find<QPushButton>(Form3, "Button1"));
         about ? Main().About2->trigger() : Main().Testo1->trigger();
         QVERIFY(support::WaitActive(secondary));
         QVERIFY(IsCentred(secondary));
@@ -238,7 +223,7 @@ private slots:
         QVERIFY(Main().Edit1->isEnabled() && Main().BitBtn1->isEnabled() && Form1->isEnabled());
 
         // The About window stays fully usable, and gives control back.
-        QTest::keyClick(AboutBox->ui->OKButton, Qt::Key_Return);
+        QTest::keyClick(Find<QPushButton>(AboutBox, "OKButton"), Qt::Key_Return);
         QVERIFY(!AboutBox->isVisible());
         CheckInvariant();
         QTest::keyClicks(Main().Edit1, QStringLiteral("5"));
@@ -289,12 +274,12 @@ private slots:
     {
         Form1->Testo1Click();
         QVERIFY(QTest::qWaitForWindowExposed(Form3));
-        QLabel *text1 = Form3->ui->Label1;
+        QLabel *text1 = Find<QLabel>(Form3, "Label1");
         QVERIFY(text1->wordWrap());
         QCOMPARE(text1->size(), QSize(377, 41));  // did not widen to one long line
         QVERIFY(text1->fontMetrics().horizontalAdvance(text1->text()) > 377);
         // Something is drawn on the second line, nothing right of the box.
-        const QImage drawn = Form3->ui->GroupBox1->grab().toImage();
+        const QImage drawn = Find<QGroupBox>(Form3, "GroupBox1")->grab().toImage();
         const QColor face = drawn.pixelColor(12, 60);
         bool second_line_inked = false;
         for (int x = 24; x < 24 + 377; ++x)

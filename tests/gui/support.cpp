@@ -1,18 +1,11 @@
-#include "support.h"
+#include "tests/gui/support.h"
 
-#include "ui_unit1.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
-#include "windows.h"
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+#include "ui/unit3.h"
+#include "ui/window_references.h"
 
-#include <QCloseEvent>
-#include <QComboBox>
-#include <QGroupBox>
 #include <QHelpEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 
@@ -20,9 +13,39 @@
 
 namespace support {
 
+namespace {
+
+MainWindowControls main_controls;
+
+MainWindowControls FindMainWindowControls()
+{
+    const TForm1 *w = Form1;
+    return {Find<QWidget>(w, "centralwidget"), Find<QLabel>(w, "Label1"), Find<QLabel>(w, "Label2"),
+        Find<QLabel>(w, "Label3"), Find<QLabel>(w, "Label4"), Find<QLineEdit>(w, "Edit1"),
+        Find<QComboBox>(w, "ComboBox1"), Find<QToolButton>(w, "SpeedButton1"), Find<QGroupBox>(w, "GroupBox1"),
+        Find<QPushButton>(w, "BitBtn1"), Find<QPushButton>(w, "BitBtn2"), Find<QPlainTextEdit>(w, "Memo1"),
+        Find<QMenu>(w, "PopupMenu1"), Find<QMenu>(w, "File1"), Find<QMenu>(w, "N1"), Find<QAction>(w, "Esegui1"),
+        Find<QAction>(w, "Esegui2"), Find<QAction>(w, "Refresh1"), Find<QAction>(w, "Refresh2"),
+        Find<QAction>(w, "Esci1"), Find<QAction>(w, "Uscita1"), Find<QAction>(w, "Testo1"), Find<QAction>(w, "About1"),
+        Find<QAction>(w, "About2"), Find<QAction>(w, "N2")};
+}
+
+}  // namespace
+
+int GuiTestMain(int argc, char **argv, const std::function<int()> &run)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::Application application(argc, argv);
+    return run();
+}
+
+const MainWindowControls &Main() { return main_controls; }
+
 void CreateWindows()
 {
     ::CreateWindows(platform::Application::Instance());
+    main_controls = FindMainWindowControls();
     Form1->activateWindow();
     QVERIFY(WaitActive(Form1));
 }
@@ -34,6 +57,7 @@ bool WaitActive(QWidget *window)
 
 void DestroyWindows()
 {
+    main_controls = {};
     platform::Application::Instance().DestroyForms();
     Form1 = nullptr;
     AboutBox = nullptr;
@@ -42,9 +66,9 @@ void DestroyWindows()
 
 void Evaluate(const QString &number, const QString &divisor)
 {
-    Form1->ui->Edit1->setText(number);
-    Form1->ui->ComboBox1->setEditText(divisor);
-    QTest::mouseClick(Form1->ui->BitBtn1, Qt::LeftButton);
+    Main().Edit1->setText(number);
+    Main().ComboBox1->setEditText(divisor);
+    QTest::mouseClick(Main().BitBtn1, Qt::LeftButton);
 }
 
 QString Caption(const QWidget *w)

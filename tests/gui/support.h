@@ -1,18 +1,28 @@
 // Shared by the window tests: a main() that runs a Qt Test class inside the
-// program's own application object, the windows created as at start-up, and
-// answers for the modal message boxes.
+// program's own application object, the windows created as at start-up, their
+// controls found by name, and answers for the modal message boxes.
 #pragma once
 
-#include "application.h"
-#include "dialogs.h"
+#include "platform/application.h"
+#include "platform/message_boxes.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -21,6 +31,40 @@ namespace support {
 // Creates the windows as start-up does, with Form1 shown and active.
 void CreateWindows();
 void DestroyWindows();
+
+// A test class whose every test function starts from freshly created windows.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { CreateWindows(); }
+    void cleanup() { DestroyWindows(); }
+};
+
+// The child of window with this object name; the test stops if there is none.
+template <class T> T *Find(const QObject *window, const char *name)
+{
+    T *found = window->findChild<T *>(QLatin1String(name));
+    if (!found)
+        qFatal("%s has no %s named %s", qPrintable(window->objectName()), T::staticMetaObject.className(), name);
+    return found;
+}
+
+// The main window's controls, menus and menu items by the names they have
+// always had; valid from CreateWindows to DestroyWindows.
+struct MainWindowControls {
+    QWidget *centralwidget;
+    QLabel *Label1, *Label2, *Label3, *Label4;
+    QLineEdit *Edit1;
+    QComboBox *ComboBox1;
+    QToolButton *SpeedButton1;
+    QGroupBox *GroupBox1;
+    QPushButton *BitBtn1, *BitBtn2;
+    QPlainTextEdit *Memo1;
+    QMenu *PopupMenu1, *File1, *N1;
+    QAction *Esegui1, *Esegui2, *Refresh1, *Refresh2, *Esci1, *Uscita1, *Testo1, *About1, *About2, *N2;
+};
+const MainWindowControls &Main();
 
 // Waits until the window is the application's active window. (The offscreen
 // platform hands the activation over a moment after it says it has.)
@@ -66,12 +110,19 @@ std::function<void(QMessageBox &)> CloseBox();
 
 }  // namespace support
 
+namespace support {
+
+// Runs tests inside the program's application object, on the offscreen
+// platform unless another is chosen.
+int GuiTestMain(int argc, char **argv, const std::function<int()> &run);
+
+}  // namespace support
+
 #define FATTORITA_GUI_TEST_MAIN(TestClass)                                                                             \
     int main(int argc, char **argv)                                                                                    \
     {                                                                                                                  \
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))                                                             \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
-        platform::Application application(argc, argv);                                                                 \
-        TestClass test;                                                                                                \
-        return QTest::qExec(&test, argc, argv);                                                                        \
+        return support::GuiTestMain(argc, argv, [&] {                                                                  \
+            TestClass test;                                                                                            \
+            return QTest::qExec(&test, argc, argv);                                                                    \
+        });                                                                                                            \
     }

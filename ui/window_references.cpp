@@ -1,9 +1,9 @@
-#include "windows.h"
+#include "ui/window_references.h"
 
-#include "application.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
+#include "platform/application.h"
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+#include "ui/unit3.h"
 
 #include <QIcon>
 
@@ -15,6 +15,9 @@ QWidget *MainWindow() { return Form1; }
 
 void CreateWindows(platform::Application &application)
 {
+    // The pictures live in this static library; nothing else would pull
+    // them into the program.
+    Q_INIT_RESOURCE(images);
     application.setWindowIcon(QIcon(QStringLiteral(":/images/program.xpm")));
     application.CreateForm(Form1);
     application.CreateForm(AboutBox);

@@ -1,12 +1,11 @@
-#include "dialogs.h"
+#include "platform/message_boxes.h"
+
+#include "platform/geometry.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
-
-#include "geometry.h"
 
 namespace platform {
 

@@ -1,0 +1,61 @@
+#include "numtheory/ntt_kernels.h"
+
+namespace numtheory::ntt {
+
+namespace {
+
+void ForwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
+{
+    const std::uint32_t two_p = 2 * f.p;
+    for (std::size_t j = 0; j < h; ++j) {
+        const std::uint32_t u = x[j], v = y[j];
+        x[j] = f.Below(u + v, two_p);
+        y[j] = f.MulLazy(u + two_p - v, w[j]);
+    }
+}
+
+void BackwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
+{
+    const std::uint32_t two_p = 2 * f.p;
+    for (std::size_t j = 0; j < h; ++j) {
+        const std::uint32_t u = x[j], v = f.MulLazy(y[j], w[j]);
+        x[j] = f.Below(u + v, two_p);
+        y[j] = f.Below(u + two_p - v, two_p);
+    }
+}
+
+void ForwardShortStages(const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
+{
+    for (std::size_t h = n < 8 ? n / 2 : 4; h >= 1; h /= 2)
+        for (std::size_t s = 0; s < n; s += 2 * h)
+            ForwardStage(f, a + s, a + s + h, roots + h, h);
+}
+
+void BackwardShortStages(const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
+{
+    for (std::size_t h = 1; h < 8 && h < n; h *= 2)
+        for (std::size_t s = 0; s < n; s += 2 * h)
+            BackwardStage(f, a + s, a + s + h, roots + h, h);
+}
+
+void Multiply(const Montgomery &f, const std::uint32_t *a, const std::uint32_t *b, std::uint32_t *c, std::size_t n)
+{
+    for (std::size_t j = 0; j < n; ++j)
+        c[j] = f.MulLazy(a[j], b[j]);
+}
+
+}  // namespace
+
+const Kernels &ScalarKernels()
+{
+    static constexpr Kernels kernels{ForwardStage, BackwardStage, ForwardShortStages, BackwardShortStages, Multiply, 1};
+    return kernels;
+}
+
+const Kernels &BestKernels()
+{
+    static const Kernels &best = Avx2Kernels() ? *Avx2Kernels() : ScalarKernels();
+    return best;
+}
+
+}  // namespace numtheory::ntt

@@ -1,0 +1,61 @@
+#include "platform/secondary_window.h"
+
+#include "platform/form.h"
+#include "platform/geometry.h"
+#include "platform/window_state.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace platform {
+
+SecondaryWindow::SecondaryWindow(QWidget *owner)
+    : QDialog(owner,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
+{
+}
+
+void SecondaryWindow::ShowOver(Form &owner)
+{
+    showNormal();
+    raise();
+    activateWindow();
+    SetFormEnabled(owner, false);
+}
+
+void SecondaryWindow::HideReturningTo(Form &owner)
+{
+    hide();
+    SetFormEnabled(owner, true);
+}
+
+void SecondaryWindow::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    CentreOnFirstShow(*this, centred_on_first_show_, shown_before_);
+}
+
+void SecondaryWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();  // no cancel button
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void SecondaryWindow::hideEvent(QHideEvent *event)
+{
+    QDialog::hideEvent(event);
+    if (QWidget *owner = parentWidget(); owner && owner->isVisible())
+        owner->activateWindow();
+}
+
+void SecondaryWindow::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();  // hidden, not destroyed
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// A secondary window: dialog frame, fixed size, shown and hidden by the
+// program rather than run as a modal dialog, while the form that owns it is
+// disabled. Esc does nothing; a close request (title bar, system menu,
+// Alt+F4) calls FormClose, then hides it. Once hidden, it hands the
+// activation back to the window that owns it.
+#pragma once
+
+#include <QDialog>
+
+namespace platform {
+
+class Form;
+
+class SecondaryWindow : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(bool centredOnFirstShow READ centredOnFirstShow WRITE setCentredOnFirstShow)
+public:
+    explicit SecondaryWindow(QWidget *owner);
+
+    bool centredOnFirstShow() const { return centred_on_first_show_; }
+    void setCentredOnFirstShow(bool centred) { centred_on_first_show_ = centred; }
+
+    // Shows the window in its normal state as the active window, then
+    // disables the owner.
+    void ShowOver(Form &owner);
+    // Hides the window, then enables the owner again.
+    void HideReturningTo(Form &owner);
+
+protected:
+    virtual void FormClose() {}
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    bool centred_on_first_show_ = false;
+    bool shown_before_ = false;
+};
+
+}  // namespace platform
