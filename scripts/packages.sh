@@ -12,5 +12,11 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# What building the program and its tests needs.
-BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev qt6-base-dev libx11-dev fonts-liberation)
+# What building and running the program needs.
+RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxkbcommon-dev fonts-liberation)
+
+# What the tests need besides: the test libraries, the sanitizer and fuzzer
+# runtimes with their symbolizer, an X server and its tools, and the tools
+# that build and check the Debian package.
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev clang libclang-rt-14-dev llvm-14 xvfb xauth xdotool
+    build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream)

@@ -118,9 +118,23 @@ INSTANTIATE_TEST_SUITE_P(Table, CliTest,
         CliCase{"stdin_only_line_ending", {"-", "7"}, "\n", 2, "", "Manca il numero da valutare!\n"}),
     testing::PrintToStringParamName());
 
+TEST(CliUsageTest, HelpAndVersionAnswerOnStandardOutput)
+{
+    const Result help = RunCli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Uso: fattorita-cli NUMERO DIVISORE\n")) << help.out;
+    EXPECT_NE(help.out.find("Stato di uscita"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+    const Result version = RunCli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "fattorita-cli (Fattorità) 1.0\n");
+    EXPECT_EQ(version.err, "");
+}
+
 TEST(CliUsageTest, WrongArgumentsGiveUsageAndStatus64)
 {
-    for (const std::vector<std::string> &args : {std::vector<std::string>{}, {"1001"}, {"1001", "7", "extra"}}) {
+    for (const std::vector<std::string> &args :
+        {std::vector<std::string>{}, {"1001"}, {"1001", "7", "extra"}, {"--help", "7", "x"}, {"--versione"}}) {
         const Result result = RunCli(args);
         EXPECT_EQ(result.status, 64);
         EXPECT_EQ(result.out, "");

@@ -17,7 +17,7 @@
 namespace {
 
 enum ExitStatus {
-    kExitDivisible = 0,
+    kExitDivisible = 0,  // also a successful --help or --version
     kExitNotDivisible = 1,
     kExitInputError = 2,
     kExitUsage = 64,      // EX_USAGE
@@ -25,10 +25,15 @@ enum ExitStatus {
 };
 
 constexpr std::string_view kUsage = "Uso: fattorita-cli NUMERO DIVISORE\n"
+                                    "     fattorita-cli - DIVISORE\n"
+                                    "     fattorita-cli --help | --version\n"
                                     "Verifica se NUMERO è divisibile per il numero primo DIVISORE e\n"
                                     "scrive le congruenze delle potenze di 10, poi SI o NO e la frase.\n"
                                     "Con - al posto di NUMERO il numero si legge dallo standard input.\n"
-                                    "Stato di uscita: 0 SI, 1 NO, 2 dati non validi.\n";
+                                    "Stato di uscita: 0 SI, 1 NO, 2 dati non validi, 64 uso errato,\n"
+                                    "74 errore di lettura o di scrittura.\n";
+
+constexpr std::string_view kVersion = "fattorita-cli (Fattorità) " FATTORITA_VERSION "\n";
 
 // Lines are written as the run finds them; stdio's buffer keeps this cheap.
 class StdoutListing final : public fattorita::Listing {
@@ -75,10 +80,21 @@ void WriteLine(std::FILE *stream, std::string_view text)
 
 }  // namespace
 
+// --help and --version answer on standard output.
+int Answer(std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitDivisible : kExitIoFailure;
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 2 && argv[1] == std::string_view("--help"))
+        return Answer(kUsage);
+    if (argc == 2 && argv[1] == std::string_view("--version"))
+        return Answer(kVersion);
     if (argc != 3) {
-        std::fputs(kUsage.data(), stderr);
+        std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
         return kExitUsage;
     }
 
