@@ -5,8 +5,8 @@
 #include "platform/application.h"
 #include "ui/window_references.h"
 
-int main(int argc, char **argv)
+int main(int, char **argv)
 {
-    platform::Application application(argc, argv);
+    platform::Application application(argv);
     return application.Run([&application] { CreateWindows(application); });
 }

@@ -33,7 +33,28 @@ QFont ClassicFont(int point_size)
     return font;
 }
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+namespace {
+
+// What Qt is given of the command line: the program's name alone. Qt reads
+// options of its own from it (-style, -reverse, -platform, -geometry ...),
+// and the program takes no command line at all. Qt keeps referring to it, so
+// it lives as long as the program.
+struct ProgramName {
+    int argc = 1;
+    char *argv[2] = {nullptr, nullptr};
+};
+
+ProgramName &CommandLineOf(char **argv)
+{
+    static char fallback[] = "fattorita";
+    static ProgramName line;
+    line.argv[0] = argv && argv[0] ? argv[0] : fallback;
+    return line;
+}
+
+}  // namespace
+
+Application::Application(char **argv) : QApplication(CommandLineOf(argv).argc, CommandLineOf(argv).argv)
 {
     title_ = ApplicationTitle(applicationFilePath());
     // The windows are laid out for these faces; Liberation's metrics are the
@@ -44,7 +65,6 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // The program ends when its main window closes, whatever else is open.
     setQuitOnLastWindowClosed(false);
     InstallHintSwitch(*this);
-    InstallFormEnabling(*this);
     EndAtShutdown();
 }
 
@@ -138,6 +158,8 @@ void Application::ShowException(const QString &message) { FailureBox(title_, mes
 bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
+        if (KeepsFromDisabledForm(receiver, event))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
         ShowException(QString::fromUtf8(error.what()));

@@ -32,7 +32,8 @@ QFont ClassicFont(int point_size);
 class Application : public QApplication {
     Q_OBJECT
 public:
-    Application(int &argc, char **argv);
+    // Only the program's name is taken from argv: the command line is ignored.
+    explicit Application(char **argv);
     ~Application() override;
 
     static Application &Instance();

@@ -50,4 +50,14 @@ protected:
 
 void SelectAllOnFocus(QLineEdit &edit) { edit.installEventFilter(new SelectAllFilter(&edit)); }
 
+void FocusByProgram(QWidget &control)
+{
+    control.setFocus(Qt::OtherFocusReason);
+    QLineEdit *edit = qobject_cast<QLineEdit *>(&control);
+    if (auto *combo = qobject_cast<QComboBox *>(&control))
+        edit = combo->lineEdit();
+    if (edit)
+        edit->selectAll();
+}
+
 }  // namespace platform

@@ -31,4 +31,10 @@ void MakeFreeTextCombo(QComboBox &combo);
 // by the program, but not by a mouse click.
 void SelectAllOnFocus(QLineEdit &edit);
 
+// Moves the keyboard focus to the control as the program does. An edit box,
+// or the field of an editable combo box, selects its whole text at once:
+// when the window is not active yet (a message box has just closed) the
+// focus itself arrives only with the window's activation.
+void FocusByProgram(QWidget &control);
+
 }  // namespace platform

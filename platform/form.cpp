@@ -2,6 +2,7 @@
 
 #include "platform/geometry.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
@@ -9,6 +10,16 @@
 #include <QPushButton>
 
 namespace platform {
+
+void MarkSeparators(QWidget &window)
+{
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->text() == u'-') {
+            action->setSeparator(true);
+            action->setText(QString());
+        }
+    }
+}
 
 void Form::SetDefaultButton(QPushButton *button)
 {

@@ -12,6 +12,10 @@ class QPushButton;
 
 namespace platform {
 
+// Makes every action of the window captioned "-" a separator, which a menu
+// draws as a line with nothing of its caption.
+void MarkSeparators(QWidget &window);
+
 class Form : public QMainWindow {
     Q_OBJECT
     Q_PROPERTY(bool visibleOnCreate READ visibleOnCreate WRITE setVisibleOnCreate)

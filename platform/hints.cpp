@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QScreen>
 #include <QToolTip>
 #include <QVariant>
 #include <QWidget>
@@ -77,11 +80,18 @@ QString Shortened(const QString &hint)
     return shown;
 }
 
-// Hints are shown as the text they hold, never read as markup.
-QString Displayed(const QString &hint)
+// Hints are shown as the text they hold, never read as markup, and on one
+// line unless they hold a line break or are wider than the screen.
+QString Displayed(const QString &hint, const QScreen *screen)
 {
-    return QStringLiteral("<p style='white-space:pre-wrap'>") + Shortened(hint).toHtmlEscaped()
-        + QStringLiteral("</p>");
+    const QString shown = Shortened(hint);
+    const QFontMetrics metrics(QToolTip::font());
+    const int room = screen ? screen->availableGeometry().width() : 1024;
+    bool fits = true;
+    for (const QStringView line : QStringView(shown).split(u'\n'))
+        fits = fits && metrics.horizontalAdvance(line.toString()) <= room;
+    const QString wrap = fits ? QStringLiteral("pre") : QStringLiteral("pre-wrap");
+    return QStringLiteral("<p style='white-space:%1'>").arg(wrap) + shown.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 class HintSwitch : public QObject {
@@ -99,7 +109,8 @@ protected:
             return true;
         }
         const auto *help = static_cast<QHelpEvent *>(event);
-        QToolTip::showText(help->globalPos(), Displayed(control->toolTip()), control);
+        QToolTip::showText(
+            help->globalPos(), Displayed(control->toolTip(), QGuiApplication::screenAt(help->globalPos())), control);
         return true;
     }
 };

@@ -1,6 +1,7 @@
 #include "platform/message_boxes.h"
 
 #include "platform/geometry.h"
+#include "platform/window_state.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -42,13 +43,25 @@ namespace {
 // layout; ActionRole buttons stay in the order they were added.
 QPushButton *AddButton(QMessageBox &box, const QString &text) { return box.addButton(text, QMessageBox::ActionRole); }
 
+// Runs the box modally over the active window and makes that window active
+// again once the box has gone: a window manager whose focus follows the
+// pointer would otherwise leave it inactive, and the keys typed next would be
+// lost.
+void Run(QMessageBox &box)
+{
+    const QPointer<QWidget> owner = box.parentWidget();
+    box.exec();
+    if (owner)
+        ActivateWindow(*owner);
+}
+
 void ShowOkBox(QMessageBox::Icon icon, const QString &title, const QString &message)
 {
     MessageBox box(icon, title, message, QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton *ok = AddButton(box, QStringLiteral("OK"));
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
-    box.exec();
+    Run(box);
 }
 
 }  // namespace
@@ -66,7 +79,7 @@ Answer ConfirmationBox(const QString &message)
     QPushButton *cancel = AddButton(box, QStringLiteral("Cancel"));
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);  // also what closing the box answers
-    box.exec();
+    Run(box);
     if (box.clickedButton() == yes)
         return Answer::Yes;
     if (box.clickedButton() == no)

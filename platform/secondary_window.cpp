@@ -28,6 +28,7 @@ void SecondaryWindow::HideReturningTo(Form &owner)
 {
     hide();
     SetFormEnabled(owner, true);
+    ActivateWindow(owner);
 }
 
 void SecondaryWindow::showEvent(QShowEvent *event)
@@ -48,8 +49,10 @@ void SecondaryWindow::keyPressEvent(QKeyEvent *event)
 void SecondaryWindow::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
-    if (QWidget *owner = parentWidget(); owner && owner->isVisible())
-        owner->activateWindow();
+    // Closed by a close request, the window has already given the owner its
+    // input back (FormClose); HideReturningTo activates it once enabled.
+    if (QWidget *owner = parentWidget(); owner && IsFormEnabled(*owner))
+        ActivateWindow(*owner);
 }
 
 void SecondaryWindow::closeEvent(QCloseEvent *event)

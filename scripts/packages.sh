@@ -13,10 +13,12 @@ ensure_packages() {
 }
 
 # What building and running the program needs.
-RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxkbcommon-dev fonts-liberation)
+RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxkbcommon-dev libxcb1-dev fonts-liberation)
 
 # What the tests need besides: the test libraries, the sanitizer and fuzzer
 # runtimes with their symbolizer, an X server and its tools, and the tools
-# that build and check the Debian package.
+# that build and check the Debian package; a small window manager and the
+# accessibility bus for the end-to-end tests.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev clang libclang-rt-14-dev llvm-14 xvfb xauth xdotool
+    evilwm dbus at-spi2-core python3-pyatspi
     build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream)

@@ -36,9 +36,8 @@ bool WriteSvg(const QImage &picture, const QDir &folder, const QString &name)
         return false;
     QTextStream svg(&file);
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture.width() << "\" height=\""
-        << picture.height() << "\" viewBox=\"0 0 " << picture.width() << ' ' << picture.height()
-        << "\" shape-rendering=\"crispEdges\">\n";
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture.width() << "\" height=\"" << picture.height()
+        << "\" viewBox=\"0 0 " << picture.width() << ' ' << picture.height() << "\" shape-rendering=\"crispEdges\">\n";
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width();) {
             const QColor colour = picture.pixelColor(x, y);
@@ -46,8 +45,8 @@ bool WriteSvg(const QImage &picture, const QDir &folder, const QString &name)
             while (end < picture.width() && picture.pixelColor(end, y) == colour)
                 ++end;
             if (colour.alpha() != 0)
-                svg << "  <rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x
-                    << "\" height=\"1\" fill=\"" << colour.name() << "\"/>\n";
+                svg << "  <rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x << "\" height=\"1\" fill=\""
+                    << colour.name() << "\"/>\n";
             x = end;
         }
     }

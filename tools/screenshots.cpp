@@ -31,7 +31,7 @@ bool Save(QWidget &window, const QDir &folder, const QString &name)
 
 int main(int argc, char **argv)
 {
-    platform::Application application(argc, argv);
+    platform::Application application(argv);
     if (argc != 2) {
         std::fputs("Uso: fattorita-screenshots CARTELLA\n", stderr);
         return 64;

@@ -92,7 +92,7 @@ TForm1::TForm1(QWidget *parent) : platform::Form(parent), ui(LoadLayout(this)), 
     for (QWidget *control : Controls{ui->Edit1, ui->ComboBox1, ui->Memo1})
         control->setContextMenuPolicy(Qt::NoContextMenu);
     ui->ComboBox1->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
-    ui->N2->setSeparator(true);
+    platform::MarkSeparators(*this);
     ui->PopupMenu1->setDefaultAction(ui->Esegui2);
     SetPopupMenu(ui->PopupMenu1);
     SetDefaultButton(ui->BitBtn1);
@@ -145,7 +145,7 @@ void TForm1::BitBtn2Click()
     ui->Edit1->setText(QString());                    // raises the change event when it held text
     ui->ComboBox1->setEditText(QStringLiteral("2"));  // raises none
     ShowResult(QStringLiteral("X"), false, kNotEvaluated);
-    ui->Edit1->setFocus(Qt::OtherFocusReason);
+    platform::FocusByProgram(*ui->Edit1);
     ui->Memo1->clear();
     evaluation_.ResetPeriod();
 }
@@ -161,9 +161,11 @@ void TForm1::BitBtn1Click()
 
     if (const auto *error = std::get_if<fattorita::InputError>(&outcome)) {
         platform::ErrorBox(QString::fromUtf8(error->message.data(), static_cast<qsizetype>(error->message.size())));
+        // As the edit boxes of the classic toolkits do, the input to correct
+        // comes back with its whole text selected, so typing replaces it.
         QWidget *input = error->focus == fattorita::Input::Divisor ? static_cast<QWidget *>(ui->ComboBox1)
                                                                    : static_cast<QWidget *>(ui->Edit1);
-        input->setFocus(Qt::OtherFocusReason);
+        platform::FocusByProgram(*input);
         return;
     }
     const auto &verdict = std::get<fattorita::Verdict>(outcome);

@@ -343,6 +343,53 @@ private slots:
         QCOMPARE(ShownHint(Main().Label3), QStringLiteral("<b>grassetto</b> &amp;"));
     }
 
+    void hintsShowOnOneLineUnlessBrokenOrWiderThanTheScreen_data()
+    {
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("short hint") << u"il numero da controllare"_s << 1;
+        QTest::newRow("live hint") << u"Verifica che 123456789012345678901234567890 sia divisibile per 7"_s << 1;
+        QTest::newRow("line break") << u"riga uno\nriga due"_s << 2;
+        QTest::newRow("wider than the screen") << u"parola "_s.repeated(200).trimmed() << 0;  // 0: several
+    }
+    void hintsShowOnOneLineUnlessBrokenOrWiderThanTheScreen()
+    {
+        QFETCH(QString, hint);
+        QFETCH(int, lines);
+        platform::SetHint(*Main().Edit1, hint);
+        QVERIFY(!ShownHint(Main().Edit1).isEmpty());
+        QWidget *tip = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->inherits("QTipLabel") && window->isVisible())
+                tip = window;
+        QVERIFY(tip);
+        const int shown_lines = tip->height() / tip->fontMetrics().lineSpacing();  // margins are less than a line
+        if (lines > 0)
+            QCOMPARE(shown_lines, lines);
+        else
+            QVERIFY(shown_lines > 1);
+        QVERIFY(tip->width() <= tip->screen()->availableGeometry().width());
+    }
+
+    void popupMenuSeparatorDrawsOnlyALine()
+    {
+        QWidget *at = Main().Memo1->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), at->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(at, &event);
+        QTRY_COMPARE(QApplication::activePopupWidget(), Main().PopupMenu1);
+        QVERIFY(Main().N2->isSeparator());
+        // Across the separator's row nothing is drawn as dark as text: a
+        // caption would be, the line is light.
+        const QRect row = Main().PopupMenu1->actionGeometry(Main().N2);
+        const QImage drawn = Main().PopupMenu1->grab(row).toImage();
+        int inked = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                inked += qGray(drawn.pixel(x, y)) < 128;
+        QCOMPARE(inked, 0);
+        Main().PopupMenu1->close();
+    }
+
     void numberBoxSelectsAllWhenFocusedByKeyboardOrProgram()
     {
         Main().Edit1->setText(QStringLiteral("123456"));
@@ -470,6 +517,13 @@ private slots:
         QCOMPARE(focused == Main().ComboBox1->lineEdit() ? QStringLiteral("ComboBox1") : focused->objectName(), focus);
         QCOMPARE(Main().Edit1->text(), number);  // no input is changed
         QCOMPARE(Main().ComboBox1->currentText(), divisor);
+
+        // The input comes back with its whole text selected: what is typed next replaces it.
+        QLineEdit *field = focus == u"Edit1"_s ? Main().Edit1 : Main().ComboBox1->lineEdit();
+        QTRY_COMPARE(QApplication::activeWindow(), Form1);
+        QCOMPARE(field->selectedText(), field->text());
+        QTest::keyClicks(QApplication::focusWidget(), u"5"_s);
+        QCOMPARE(field->text(), u"5"_s);
     }
 
     void errorLeavesTheShownResultAlone()

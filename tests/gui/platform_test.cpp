@@ -7,10 +7,13 @@
 #include "platform/message_boxes.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
+#include <cstdio>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +68,19 @@ private slots:
         QFETCH(QString, path);
         QFETCH(QString, title);
         QCOMPARE(platform::ApplicationTitle(path), title);
+    }
+
+    void commandLineIsIgnored()
+    {
+        // Options Qt would read for itself: a mirrored layout, another style,
+        // another platform, a window geometry.
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+            {u"--command-line-child"_s, u"-reverse"_s, u"-style"_s, u"windows"_s, u"-platform"_s, u"minimal"_s,
+                u"-geometry"_s, u"100x100+5+5"_s});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), u"1 argument, left to right, fusion, offscreen\n"_s);
     }
 
     void confirmationBoxLooksAsItShould()
@@ -177,5 +193,18 @@ private slots:
     }
 };
 
-FATTORITA_GUI_TEST_MAIN(PlatformTest)
+int main(int argc, char **argv)
+{
+    return support::GuiTestMain(argc, argv, [&] {
+        if (argc > 1 && QByteArray(argv[1]) == "--command-line-child") {
+            // What the application made of a command line it was given.
+            std::printf("%d argument, %s, %s, %s\n", int(QCoreApplication::arguments().size()),
+                QGuiApplication::layoutDirection() == Qt::LeftToRight ? "left to right" : "right to left",
+                qPrintable(QApplication::style()->name()), qPrintable(QGuiApplication::platformName()));
+            return 0;
+        }
+        PlatformTest test;
+        return QTest::qExec(&test, argc, argv);
+    });
+}
 #include "platform_test.moc"

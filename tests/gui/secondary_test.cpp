@@ -13,6 +13,8 @@
 #include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QScreen>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace Qt::StringLiterals;
 
@@ -202,6 +204,8 @@ private slots:
         QTest::keyClicks(Main().Edit1, QStringLiteral("5"));
         QTest::keyClick(Main().Edit1, Qt::Key_Return);
         QTest::mouseClick(Main().BitBtn1, Qt::LeftButton);
+        QTest::mouseClick(Main().Memo1->viewport(), Qt::LeftButton);
+        QTest::mouseClick(Main().ComboBox1, Qt::LeftButton);
         QTest::mouseClick(Main().BitBtn2, Qt::LeftButton);
         QTest::mouseClick(Main().SpeedButton1, Qt::LeftButton);
         QTest::keyClick(Form1, Qt::Key_E, Qt::AltModifier);
@@ -210,7 +214,16 @@ private slots:
             Form1->menuBar(), Qt::LeftButton, {}, Form1->menuBar()->actionGeometry(Main().N1->menuAction()).center());
         QContextMenuEvent popup(QContextMenuEvent::Mouse, QPoint(3, 3), Main().Memo1->mapToGlobal(QPoint(3, 3)));
         QApplication::sendEvent(Main().Memo1->viewport(), &popup);
+        // A turn of the wheel over the divisor box, as the window system delivers it.
+        QWheelEvent wheel(QPointF(5, 5), Main().ComboBox1->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&wheel);
+        QApplication::instance()->notify(Main().ComboBox1, &wheel);
         QTest::qWait(300);
+
+        // Not even the focus moved: Enter after closing About answers the question.
+        QCOMPARE(Form1->focusWidget(), Main().Edit1);
+        QCOMPARE(Main().ComboBox1->currentText(), u"7"_s);
 
         QCOMPARE(Main().Edit1->text(), QStringLiteral("1001"));
         QCOMPARE(Main().Label3->text(), QStringLiteral("X"));
@@ -226,6 +239,9 @@ private slots:
         QTest::keyClick(Find<QPushButton>(AboutBox, "OKButton"), Qt::Key_Return);
         QVERIFY(!AboutBox->isVisible());
         CheckInvariant();
+        QTRY_COMPARE(QApplication::activeWindow(), Form1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(Main().Label3->text(), u"SI"_s);
         QTest::keyClicks(Main().Edit1, QStringLiteral("5"));
         QCOMPARE(Main().Edit1->text().size(), 5);
     }

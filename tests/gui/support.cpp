@@ -32,11 +32,11 @@ MainWindowControls FindMainWindowControls()
 
 }  // namespace
 
-int GuiTestMain(int argc, char **argv, const std::function<int()> &run)
+int GuiTestMain(int, char **argv, const std::function<int()> &run)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    platform::Application application(argc, argv);
+    platform::Application application(argv);
     return run();
 }
 

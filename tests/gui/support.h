@@ -113,7 +113,8 @@ std::function<void(QMessageBox &)> CloseBox();
 namespace support {
 
 // Runs tests inside the program's application object, on the offscreen
-// platform unless another is chosen.
+// platform unless another is chosen. The application takes no command line;
+// run reads argc and argv for Qt Test.
 int GuiTestMain(int argc, char **argv, const std::function<int()> &run);
 
 }  // namespace support
