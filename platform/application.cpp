@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include "platform/accessibility.h"
 #include "platform/hints.h"
 #include "platform/message_boxes.h"
 #include "platform/window_state.h"
@@ -54,6 +55,8 @@ ProgramName &CommandLineOf(char **argv)
 
 }  // namespace
 
+QPalette ClassicPalette() { return QPalette(QColor(240, 240, 240)); }
+
 Application::Application(char **argv) : QApplication(CommandLineOf(argv).argc, CommandLineOf(argv).argv)
 {
     title_ = ApplicationTitle(applicationFilePath());
@@ -65,6 +68,7 @@ Application::Application(char **argv) : QApplication(CommandLineOf(argv).argc, C
     // The program ends when its main window closes, whatever else is open.
     setQuitOnLastWindowClosed(false);
     InstallHintSwitch(*this);
+    InstallAccessibility();
     EndAtShutdown();
 }
 

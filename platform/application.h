@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 #include <QWidget>
 
@@ -28,6 +29,10 @@ QString ApplicationTitle(const QString &executable_path);
 // served by Liberation Sans, condensed to the original's widths. It is the
 // application's default font; the layouts ask for the same family.
 QFont ClassicFont(int point_size);
+
+// The windows' own face colours: a light grey face with black text, whatever
+// the desktop's colours, since the layouts ask for black captions.
+QPalette ClassicPalette();
 
 class Application : public QApplication {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include "platform/application.h"
 #include "platform/geometry.h"
 
 #include <QAction>
@@ -20,6 +21,8 @@ void MarkSeparators(QWidget &window)
         }
     }
 }
+
+Form::Form(QWidget *parent) : QMainWindow(parent) { setPalette(ClassicPalette()); }
 
 void Form::SetDefaultButton(QPushButton *button)
 {

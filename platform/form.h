@@ -21,7 +21,7 @@ class Form : public QMainWindow {
     Q_PROPERTY(bool visibleOnCreate READ visibleOnCreate WRITE setVisibleOnCreate)
     Q_PROPERTY(bool centredOnFirstShow READ centredOnFirstShow WRITE setCentredOnFirstShow)
 public:
-    using QMainWindow::QMainWindow;
+    explicit Form(QWidget *parent = nullptr);
 
     // Shown by Application::CreateForm as soon as it is created.
     bool visibleOnCreate() const { return visible_on_create_; }

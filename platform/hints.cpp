@@ -1,5 +1,6 @@
 #include "platform/hints.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -19,7 +20,18 @@ constexpr char kShowHint[] = "platform_showHint";
 
 }  // namespace
 
-void SetHint(QWidget &control, const QString &hint) { control.setToolTip(hint); }
+void SetHint(QWidget &control, const QString &hint)
+{
+    if (control.toolTip() == hint)
+        return;
+    control.setToolTip(hint);
+    // The hint is what assistive technology reads as the control's
+    // description: tell it when it changes.
+    if (control.accessibleDescription().isEmpty()) {
+        QAccessibleEvent changed(&control, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
 
 QString Hint(const QWidget &control) { return control.toolTip(); }
 

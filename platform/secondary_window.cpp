@@ -1,5 +1,6 @@
 #include "platform/secondary_window.h"
 
+#include "platform/application.h"
 #include "platform/form.h"
 #include "platform/geometry.h"
 #include "platform/window_state.h"
@@ -14,6 +15,7 @@ SecondaryWindow::SecondaryWindow(QWidget *owner)
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
 {
+    setPalette(ClassicPalette());
 }
 
 void SecondaryWindow::ShowOver(Form &owner)

@@ -20,5 +20,5 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxkbcommon-dev lib
 # that build and check the Debian package; a small window manager and the
 # accessibility bus for the end-to-end tests.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev clang libclang-rt-14-dev llvm-14 xvfb xauth xdotool
-    evilwm dbus at-spi2-core python3-pyatspi
+    evilwm dbus at-spi2-core python3-pyatspi qt6-base-private-dev
     build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream)

@@ -97,6 +97,8 @@ TForm1::TForm1(QWidget *parent) : platform::Form(parent), ui(LoadLayout(this)), 
     SetPopupMenu(ui->PopupMenu1);
     SetDefaultButton(ui->BitBtn1);
 
+    ShowResult(ui->Label3->text(), ui->Label3->isEnabled(), platform::Hint(*ui->Label3));
+
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     Connect(ui->Esegui1, this, &TForm1::BitBtn1Click);
     Connect(ui->Esegui2, this, &TForm1::BitBtn1Click);
@@ -130,6 +132,9 @@ void TForm1::ShowResult(const QString &caption, bool enabled, const QString &hin
     ui->Label3->setText(caption);
     ui->Label3->adjustSize();
     ui->Label3->setEnabled(enabled);
+    // A screen reader reads the frame as its caption and the verdict.
+    if (const QString name = ui->GroupBox1->title().trimmed() + u' ' + caption; ui->GroupBox1->accessibleName() != name)
+        ui->GroupBox1->setAccessibleName(name);
     platform::SetHint(*ui->Label3, hint);
     platform::SetHint(*ui->GroupBox1, platform::Hint(*ui->Label3));
 }

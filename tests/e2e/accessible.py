@@ -6,6 +6,8 @@ accessibility bus (AT-SPI). For the end-to-end tests.
   accessible.py names APP ROLE         the names of the objects with that role, one a line
   accessible.py centre APP ROLE NAME   screen coordinates "x y" of the middle of that object
   accessible.py tree APP               role, name, description, states and text of every object
+  accessible.py events APP SECONDS     for that long, the changes of names and descriptions
+                                       ("role: property = value", a line each), once READY is printed
 
 APP is the program's name on the bus (its executable's name). Waits up to ten
 seconds for the program to appear; exits 1 when what was asked for is not there.
@@ -73,6 +75,22 @@ def main(argv):
             text = text_of(node)
             print(f"[{node.getRoleName()}] name={node.name!r} description={node.description!r} "
                   f"states={states}" + (f" text={text[:80]!r}" if text else ""))
+    elif command == "events":
+        from gi.repository import GLib
+
+        def changed(event):
+            if event.host_application is not None and event.host_application.name != argv[2]:
+                return
+            prop = event.type.split(":")[-1]
+            # What changed is read from the object: Qt's events carry the object, not the new value.
+            value = event.source.name if prop == "accessible-name" else event.source.description
+            print(f"{event.source.getRoleName()}: {prop} = {value}", flush=True)
+
+        for kind in ("object:property-change:accessible-name", "object:property-change:accessible-description"):
+            pyatspi.Registry.registerEventListener(changed, kind)
+        GLib.timeout_add(int(float(argv[3]) * 1000), pyatspi.Registry.stop)
+        GLib.timeout_add(300, lambda: print("READY", flush=True) and False)
+        pyatspi.Registry.start()
     else:
         sys.exit(__doc__)
     return 0

@@ -1,0 +1,103 @@
+#include "platform/accessibility.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace platform {
+
+namespace {
+
+// The caption of the label whose buddy the control is.
+QString BuddyCaption(const QWidget &control)
+{
+    if (!control.parentWidget())
+        return QString();
+    for (const QLabel *label : control.parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        if (label->buddy() == &control)
+            return label->text().remove(u'&');
+    return QString();
+}
+
+// Asked for while the combo box is being built, before it is made editable:
+// what it is is looked up each time.
+class ComboBox final : public QAccessibleWidget {
+public:
+    explicit ComboBox(QComboBox *combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    QComboBox *combo() const { return static_cast<QComboBox *>(object()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: {
+            if (!combo()->accessibleName().isEmpty())
+                return combo()->accessibleName();
+            const QString caption = BuddyCaption(*combo());
+            return caption.isEmpty() ? combo()->currentText() : caption;
+        }
+        case QAccessible::Value:
+            return combo()->currentText();
+        default:
+            return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.editable = combo()->isEditable();
+        state.expandable = true;
+        state.expanded = combo()->view() && combo()->view()->isVisible();
+        state.collapsed = !state.expanded;
+        return state;
+    }
+
+    // The list of offers, then the text field.
+    int childCount() const override { return combo()->isEditable() ? 2 : 1; }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(combo()->view());
+        if (index == 1 && combo()->isEditable())
+            return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (child && child->object() == combo()->view())
+            return 0;
+        if (child && combo()->isEditable() && child->object() == combo()->lineEdit())
+            return 1;
+        return -1;
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (combo()->view()->isVisible())
+            combo()->hidePopup();
+        else
+            combo()->showPopup();
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+};
+
+QAccessibleInterface *Factory(const QString &class_name, QObject *object)
+{
+    if (class_name == u"QComboBox")
+        if (auto *combo = qobject_cast<QComboBox *>(object))
+            return new ComboBox(combo);
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallAccessibility() { QAccessible::installFactory(Factory); }
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+// What assistive technology reads of the windows, where Qt's own reading
+// needs help.
+#pragma once
+
+namespace platform {
+
+// A combo box is named after its label, as the other inputs are, with its
+// text as its value; Qt on Linux would name it after its text. The rest of
+// what a screen reader gets from it (its list, its field, opening the list)
+// is as Qt gives it.
+void InstallAccessibility();
+
+}  // namespace platform

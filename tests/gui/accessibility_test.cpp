@@ -1,0 +1,243 @@
+// The main window and the secondary windows as assistive technology reads
+// them: names, descriptions, roles and states, the announcement of a
+// verdict, and windows that stay readable under a dark desktop palette.
+
+#include "tests/gui/support.h"
+
+#include "ui/unit1.h"
+#include "ui/unit2.h"
+#include "ui/unit3.h"
+#include "ui/window_references.h"
+
+#include <QAccessible>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using support::Find;
+using support::Main;
+
+QAccessibleInterface *Accessible(QObject *object) { return QAccessible::queryAccessibleInterface(object); }
+
+// The names of the static texts below a window, in the order a screen reader meets them.
+QStringList TextsInOrder(QAccessibleInterface *node)
+{
+    QStringList texts;
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (child->role() == QAccessible::StaticText && !child->text(QAccessible::Name).isEmpty())
+            texts << child->text(QAccessible::Name);
+        texts << TextsInOrder(child);
+    }
+    return texts;
+}
+
+// Records the accessibility events while it lives. Events are sent only while
+// an assistive technology listens, which the platform tells: here it is
+// told so directly.
+void SetListening(bool listening)
+{
+    if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
+        platform->setActive(listening);
+}
+
+struct EventLog {
+    EventLog()
+    {
+        log = this;
+        SetListening(true);
+        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+            if (event->object())
+                log->events << u"%1 %2"_s.arg(event->object()->objectName()).arg(int(event->type()));
+        });
+    }
+    ~EventLog()
+    {
+        QAccessible::installUpdateHandler(nullptr);
+        SetListening(false);
+    }
+    bool saw(const char *name, QAccessible::Event type) const
+    {
+        return events.contains(u"%1 %2"_s.arg(QLatin1String(name)).arg(int(type)));
+    }
+    QStringList events;
+    static inline EventLog *log = nullptr;
+};
+
+enum class Stage { StartUp, AfterARun, AfterRefresh };
+
+// The most common colour of a picture: the ground its texts stand on.
+QColor Ground(const QImage &picture)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y)];
+    QRgb most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(most))
+            most = it.key();
+    return QColor(most);
+}
+
+int DarkestGrey(const QImage &picture)
+{
+    int darkest = 255;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            darkest = std::min(darkest, qGray(picture.pixel(x, y)));
+    return darkest;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Stage)
+
+class AccessibilityTest : public support::WindowTest {
+    Q_OBJECT
+
+private slots:
+    void controlsReadAsTheirCaptionsAndHints_data()
+    {
+        QTest::addColumn<Stage>("stage");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("enabled");
+
+        const auto rows = [](const char *stage_name, Stage stage, const QString &verdict, bool evaluated,
+                              const QString &sentence, const QString &number, const QString &divisor) {
+            const auto row = [&](const char *control, QAccessible::Role role, const QString &name,
+                                 const QString &description, const QString &value, bool enabled) {
+                QTest::addRow("%s, %s", stage_name, control)
+                    << stage << QString::fromUtf8(control) << int(role) << name << description << value << enabled;
+            };
+            row("Edit1", QAccessible::EditableText, u"Inserire un numero:"_s, u"il numero da controllare"_s, number,
+                true);
+            row("ComboBox1", QAccessible::ComboBox, u"Divisibie per:"_s, u"il divisore"_s, divisor, true);
+            row("Memo1", QAccessible::EditableText, u"Congruenze:"_s, QString(), QString(), true);
+            row("GroupBox1", QAccessible::Grouping, u"E' Divisibile? "_s + verdict, sentence, QString(), true);
+            row("Label3", QAccessible::StaticText, verdict, sentence, QString(), evaluated);
+        };
+        rows("start-up", Stage::StartUp, u"X"_s, false, kNotEvaluated, QString(), u"2"_s);
+        rows("after a run", Stage::AfterARun, u"SI"_s, true, u"1001 è divisibile per 7"_s, u"1001"_s, u"7"_s);
+        rows("after Refresh", Stage::AfterRefresh, u"X"_s, false, kNotEvaluated, QString(), u"2"_s);
+    }
+    void controlsReadAsTheirCaptionsAndHints()
+    {
+        QFETCH(Stage, stage);
+        QFETCH(QString, control);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        QFETCH(QString, description);
+        QFETCH(QString, value);
+        QFETCH(bool, enabled);
+        if (stage != Stage::StartUp)
+            support::Evaluate(u"1001"_s, u"7"_s);
+        if (stage == Stage::AfterRefresh)
+            QTest::mouseClick(Main().BitBtn2, Qt::LeftButton);
+
+        QAccessibleInterface *read = Accessible(Form1->findChild<QWidget *>(control));
+        QVERIFY(read);
+        QCOMPARE(int(read->role()), role);
+        QCOMPARE(read->text(QAccessible::Name), name);
+        QCOMPARE(read->text(QAccessible::Description), description);
+        if (!value.isNull())
+            QCOMPARE(read->text(QAccessible::Value), value);
+        QCOMPARE(!read->state().disabled, enabled);
+        if (control == u"Memo1")
+            QVERIFY(read->state().readOnly);
+        if (control == u"ComboBox1")
+            QVERIFY(read->state().editable);
+    }
+
+    void verdictIsAnnouncedWithoutMovingTheFocus()
+    {
+        Main().Edit1->setText(u"1001"_s);
+        Main().ComboBox1->setEditText(u"7"_s);
+        Main().ComboBox1->setFocus();
+        QWidget *focus = QApplication::focusWidget();
+        EventLog log;
+        QTest::keyClick(focus, Qt::Key_Return);
+        QCOMPARE(Main().Label3->text(), u"SI"_s);
+        QVERIFY2(log.saw("Label3", QAccessible::NameChanged), qPrintable(log.events.join(u", ")));
+        QVERIFY(log.saw("Label3", QAccessible::DescriptionChanged));
+        QVERIFY(log.saw("GroupBox1", QAccessible::NameChanged));
+        QVERIFY(log.saw("GroupBox1", QAccessible::DescriptionChanged));
+        QCOMPARE(QApplication::focusWidget(), focus);
+    }
+
+    void secondaryWindowsReadAsDialogs_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("About") << u"AboutBox"_s << u"About"_s
+                               << QStringList{"Fattorità", "Versione 1.0", "Anno   1996/97",
+                                      "Scritto dagli autori di Fattorità"}
+                               << u"OKButton"_s;
+        QTest::newRow("problem text")
+            << u"Form3"_s << u"Testo del Problema"_s
+            << QStringList{"Si costruisca un programma che calcoli la fattorità di un numero (grande, dato come "
+                           "stringa) per un numero primo k. Per far questo:",
+                   "- verificare che il divisore sia primo. (teorema di Wilson)",
+                   "- determinare i resti delle successive potenza di 10*k; se 10==a1 mod k, 10\u00b2=100 mod "
+                   "k==a2 mod k ...",
+                   "- se n=bn*bn-1*..b1*b0 è la scrittura posizionale di n risulta n==b0+b1*a1+..+bn*an mod k ed n "
+                   "è divisbile per k se n==0 mod k.",
+                   "Nota: \"==\" si legga \"è congruo a\""}
+            << u"Button1"_s;
+    }
+    void secondaryWindowsReadAsDialogs()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, title);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, button);
+        QWidget *dialog = window == u"AboutBox" ? static_cast<QWidget *>(AboutBox) : static_cast<QWidget *>(Form3);
+        QAccessibleInterface *read = Accessible(dialog);
+        QCOMPARE(read->role(), QAccessible::Dialog);
+        QCOMPARE(read->text(QAccessible::Name), title);
+        QCOMPARE(TextsInOrder(read), texts);
+        QAccessibleInterface *ok = Accessible(dialog->findChild<QWidget *>(button));
+        QCOMPARE(ok->role(), QAccessible::Button);
+        QCOMPARE(ok->text(QAccessible::Name), u"OK"_s);
+    }
+
+    void windowsStayLightUnderADarkDesktopPalette()
+    {
+        const QPalette desktop = QApplication::palette();
+        QPalette dark(QColor(40, 40, 40), QColor(30, 30, 30));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::Base, QColor(20, 20, 20));
+        QApplication::setPalette(dark);
+        support::DestroyWindows();
+        support::CreateWindows();
+
+        Form1->About1Click();
+        QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
+        for (QWidget *caption : std::initializer_list<QWidget *>{Main().Label1, Main().Label2, Main().Label4,
+                 Main().GroupBox1, Find<QLabel>(AboutBox, "ProductName"), Find<QLabel>(Form3, "Label2")}) {
+            const QImage drawn = caption->grab().toImage();
+            QVERIFY2(qGray(Ground(drawn).rgb()) > 200, qPrintable(caption->objectName()));  // a light ground ...
+            QVERIFY2(DarkestGrey(drawn) < 80, qPrintable(caption->objectName()));           // ... under dark text
+        }
+        const QImage listing = Main().Memo1->viewport()->grab().toImage();
+        QVERIFY(qGray(Ground(listing).rgb()) > 200);
+
+        support::DestroyWindows();
+        QApplication::setPalette(desktop);
+        support::CreateWindows();
+    }
+};
+
+FATTORITA_GUI_TEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
