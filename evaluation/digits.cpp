@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fattorita {
 
 namespace {
@@ -30,13 +34,17 @@ std::uint64_t LoadWord(const char *p)
     return word;
 }
 
-bool IsEightDigits(std::uint64_t word)
+// Zero exactly when the eight bytes are digits: each byte is 0x30..0x39
+// exactly when its high nibble is 3 both as it stands and after adding 6
+// (which carries 0x3A..0x3F into 0x40..). A carry out of a byte comes only
+// from a byte whose own high nibble is already wrong.
+std::uint64_t NonDigits(std::uint64_t word)
 {
-    // Each byte is 0x30..0x39 exactly when its high nibble is 3 both as it
-    // stands and after adding 6 (which carries 0x3A..0x3F into 0x40..).
     constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0;
-    return ((word & high) | (((word + 0x0606060606060606) & high) >> 4)) == 0x3333333333333333;
+    return ((word & high) | (((word + 0x0606060606060606) & high) >> 4)) ^ 0x3333333333333333;
 }
+
+bool IsEightDigits(std::uint64_t word) { return NonDigits(word) == 0; }
 
 // Value of eight digits, the first character the most significant.
 std::uint64_t EightDigitsValue(std::uint64_t word)
@@ -49,10 +57,28 @@ std::uint64_t EightDigitsValue(std::uint64_t word)
     return (((word & mask) * mul1) + (((word >> 16) & mask) * mul2)) >> 32;
 }
 
-std::uint64_t SixteenDigitsValue(const char *p)
+// The value of sixteen digits; what is not a digit among them shows in bad.
+std::uint64_t SixteenDigitsValue(const char *p, std::uint64_t &bad)
 {
-    return EightDigitsValue(LoadWord(p)) * 100000000 + EightDigitsValue(LoadWord(p + 8));
+    const std::uint64_t high = LoadWord(p), low = LoadWord(p + 8);
+    bad |= NonDigits(high) | NonDigits(low);
+    return EightDigitsValue(high) * 100000000 + EightDigitsValue(low);
 }
+
+#if defined(__SSE2__)
+// Whether all 64 bytes from p are digits: each byte minus '0' is at most 9
+// exactly for the digits (unsigned), so its minimum with 9 leaves it as it was.
+bool AreSixtyFourDigits(const char *p)
+{
+    const __m128i zeros = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
+    __m128i differ = _mm_setzero_si128();
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)), zeros);
+        differ = _mm_or_si128(differ, _mm_xor_si128(d, _mm_min_epu8(d, nine)));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
+}
+#endif
 
 }  // namespace
 
@@ -60,6 +86,10 @@ std::size_t TrailingDigitCount(std::string_view text)
 {
     const char *const begin = text.data();
     const char *end = begin + text.size();
+#if defined(__SSE2__)
+    while (end - begin >= 64 && AreSixtyFourDigits(end - 64))
+        end -= 64;
+#endif
     while (end - begin >= 8 && IsEightDigits(LoadWord(end - 8)))
         end -= 8;
     while (end != begin && end[-1] >= '0' && end[-1] <= '9')
@@ -67,7 +97,7 @@ std::size_t TrailingDigitCount(std::string_view text)
     return static_cast<std::size_t>(begin + text.size() - end);
 }
 
-Integer DecimalResidue(std::string_view digits, Integer k)
+std::optional<Integer> DecimalResidue(std::string_view digits, Integer k)
 {
     const numtheory::Modulus m(static_cast<std::uint32_t>(k));
     constexpr std::size_t kBlock = 16;
@@ -76,9 +106,12 @@ Integer DecimalResidue(std::string_view digits, Integer k)
 
     // The leading digits that do not fill a whole stride, by plain Horner.
     const std::size_t head = digits.size() % kStride;
-    std::uint64_t r = 0;
-    for (std::size_t i = 0; i < head; ++i)
-        r = m.Reduce(r * 10 + static_cast<std::uint64_t>(digits[i] - '0'));
+    std::uint64_t r = 0, bad = 0;
+    for (std::size_t i = 0; i < head; ++i) {
+        const auto d = static_cast<std::uint64_t>(static_cast<unsigned char>(digits[i])) - '0';
+        bad |= d > 9;
+        r = m.Reduce(r * 10 + (d & 15));
+    }
 
     // Chain j gathers the blocks j, j + 4, j + 8, ... of every stride, so
     // the value is the sum of chain j times 10^(16 (3 - j)). The head comes
@@ -87,11 +120,14 @@ Integer DecimalResidue(std::string_view digits, Integer k)
     const std::uint64_t stride_power = m.Pow(m.Reduce(10), kStride);
     std::uint64_t chain[kChains] = {0, 0, 0, r};
     for (const char *p = digits.data() + head, *end = digits.data() + digits.size(); p != end; p += kStride) {
-        chain[0] = m.Reduce(chain[0] * stride_power + SixteenDigitsValue(p));
-        chain[1] = m.Reduce(chain[1] * stride_power + SixteenDigitsValue(p + kBlock));
-        chain[2] = m.Reduce(chain[2] * stride_power + SixteenDigitsValue(p + 2 * kBlock));
-        chain[3] = m.Reduce(chain[3] * stride_power + SixteenDigitsValue(p + 3 * kBlock));
+        __builtin_prefetch(p + 2048);
+        chain[0] = m.Reduce(chain[0] * stride_power + SixteenDigitsValue(p, bad));
+        chain[1] = m.Reduce(chain[1] * stride_power + SixteenDigitsValue(p + kBlock, bad));
+        chain[2] = m.Reduce(chain[2] * stride_power + SixteenDigitsValue(p + 2 * kBlock, bad));
+        chain[3] = m.Reduce(chain[3] * stride_power + SixteenDigitsValue(p + 3 * kBlock, bad));
     }
+    if (bad != 0)
+        return std::nullopt;
 
     const std::uint64_t block_power = m.Pow(m.Reduce(10), kBlock);
     std::uint64_t sum = 0;

@@ -9,9 +9,29 @@
 
 namespace fattorita {
 
+char *WritePowerLine(char *out, std::uint64_t place, Integer residue, Integer k)
+{
+    out = std::copy_n("10^", 3, out);
+    out = WriteDecimal(out, place);
+    out = std::copy_n(" = ", 3, out);
+    out = WriteDecimal(out, static_cast<std::uint64_t>(residue));
+    out = std::copy_n(" (mod ", 6, out);
+    out = WriteDecimal(out, static_cast<std::uint64_t>(k));
+    *out++ = ')';
+    return out;
+}
+
+void Listing::AppendPower(std::uint64_t place, Integer residue, Integer k)
+{
+    char line[kMaxPowerLineLength];
+    Append(std::string_view(line, static_cast<std::size_t>(WritePowerLine(line, place, residue, k) - line)));
+}
+
+std::string_view VerdictMiddle(bool divisible) { return divisible ? " è divisibile per " : " non è divisibile per "; }
+
 std::string VerdictSentence(Integer sum, std::string_view number_text, std::string_view divisor_text)
 {
-    const std::string_view middle = sum == 0 ? " è divisibile per " : " non è divisibile per ";
+    const std::string_view middle = VerdictMiddle(sum == 0);
     std::string sentence;
     sentence.reserve(number_text.size() + middle.size() + divisor_text.size());
     sentence.append(number_text).append(middle).append(divisor_text);
@@ -24,15 +44,7 @@ void Evaluation::Record(std::uint64_t place, Integer r, Integer k, Listing &list
         state_.PeriodClosed = true;
     if (state_.PeriodClosed)
         return;
-    // "10^" place " = " r " (mod " k ")".
-    char line[3 + kMaxDecimalLength + 3 + kMaxDecimalLength + 6 + kMaxDecimalLength + 1] = {'1', '0', '^'};
-    char *out = WriteDecimal(line + 3, place);
-    out = std::copy_n(" = ", 3, out);
-    out = WriteDecimal(out, static_cast<std::uint64_t>(r));
-    out = std::copy_n(" (mod ", 6, out);
-    out = WriteDecimal(out, static_cast<std::uint64_t>(k));
-    *out++ = ')';
-    listing.Append(std::string_view(line, static_cast<std::size_t>(out - line)));
+    listing.AppendPower(place, r, k);
 }
 
 Integer Evaluation::PowerResidue(Integer base, Integer exp, Integer k, Listing &listing)
@@ -47,6 +59,15 @@ Integer Evaluation::PowerResidue(Integer base, Integer exp, Integer k, Listing &
 
 Outcome Evaluation::Run(std::string_view number_text, std::string_view divisor_text, Listing &listing)
 {
+    const Decision decision = Decide(number_text, divisor_text, listing);
+    if (const auto *error = std::get_if<InputError>(&decision))
+        return *error;
+    const bool divisible = std::get<bool>(decision);
+    return Verdict{divisible, VerdictSentence(divisible ? 0 : 1, number_text, divisor_text)};
+}
+
+Decision Evaluation::Decide(std::string_view number_text, std::string_view divisor_text, Listing &listing)
+{
     listing.Clear();
     const std::optional<Integer> divisor = CheckDivisor(divisor_text);
     if (!divisor)
@@ -56,13 +77,16 @@ Outcome Evaluation::Run(std::string_view number_text, std::string_view divisor_t
         return InputError{kNumberMissing, Input::Number};
 
     state_ = ListingState{};
-    // The walk from the right stops at the first character that is not a
-    // digit; only the places to its right are evaluated.
-    const std::size_t places = TrailingDigitCount(number_text);
+    // The sum is the number modulo k, taken 16 digits a step in one pass
+    // that also finds out whether every character is a digit. If one is not,
+    // the walk from the right stops there: only the places to its right are
+    // evaluated.
+    const std::optional<Integer> residue = DecimalResidue(number_text, k);
+    const std::size_t places = residue ? number_text.size() : TrailingDigitCount(number_text);
 
     // The residue of each place follows from the one before. Once the period
     // has closed nothing more is listed and the state no longer changes, so
-    // the listing stops there; the sum is taken separately, 16 digits a step.
+    // the listing stops there.
     const numtheory::Modulus m(static_cast<std::uint32_t>(k));
     const numtheory::Residue ten = m.Reduce(10);
     numtheory::Residue r = 1;
@@ -73,11 +97,9 @@ Outcome Evaluation::Run(std::string_view number_text, std::string_view divisor_t
         if (n == 0)
             state_.FirstResidue = static_cast<Integer>(r);
     }
-    if (places != number_text.size())
+    if (!residue)
         return InputError{kNotANumber, Input::Number};
-
-    const Integer sum = DecimalResidue(number_text, k);
-    return Verdict{sum == 0, VerdictSentence(sum, number_text, divisor_text)};
+    return *residue == 0;
 }
 
 }  // namespace fattorita

@@ -5,6 +5,7 @@
 
 #include "evaluation/integer.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,12 +14,23 @@
 
 namespace fattorita {
 
-// Where the congruence lines go, one line per call.
+// The longest congruence line: "10^" place " = " residue " (mod " k ")".
+inline constexpr std::size_t kMaxPowerLineLength
+    = 3 + kMaxDecimalLength + 3 + kMaxDecimalLength + 6 + kMaxDecimalLength + 1;
+
+// Writes the congruence line of a place at out and returns its end.
+char *WritePowerLine(char *out, std::uint64_t place, Integer residue, Integer k);
+
+// Where the congruence lines go, one line per call. A listing that only
+// keeps texts implements Append; one that keeps the lines by what defines
+// them (place, residue, k) overrides AppendPower as well.
 class Listing {
 public:
     virtual ~Listing() = default;
     virtual void Clear() = 0;
     virtual void Append(std::string_view line) = 0;
+    // The line "10^place = residue (mod k)"; by default its text is appended.
+    virtual void AppendPower(std::uint64_t place, Integer residue, Integer k);
 };
 
 // A plain list of lines.
@@ -61,8 +73,15 @@ struct InputError {
 
 using Outcome = std::variant<Verdict, InputError>;
 
-// The number text, " è divisibile per " or " non è divisibile per ", and the
-// divisor text, both exactly as typed.
+// The run's decision without its sentence: whether the number is divisible,
+// or the input error.
+using Decision = std::variant<bool, InputError>;
+
+// " è divisibile per " or " non è divisibile per ": what stands between the
+// number and the divisor in the verdict sentence.
+std::string_view VerdictMiddle(bool divisible);
+
+// The number text, VerdictMiddle and the divisor text, both exactly as typed.
 std::string VerdictSentence(Integer sum, std::string_view number_text, std::string_view divisor_text);
 
 // Holds the listing state between runs; the main window keeps one for its life.
@@ -92,6 +111,11 @@ public:
     // walking its places from the right. On a bad character the lines of the
     // places to its right stay in the listing.
     Outcome Run(std::string_view number_text, std::string_view divisor_text, Listing &listing);
+
+    // The same run for a caller that writes the sentence from its parts
+    // (the number may be very long): the listing, the state and the
+    // decision are Run's.
+    Decision Decide(std::string_view number_text, std::string_view divisor_text, Listing &listing);
 
 private:
     // Places are counted wider than an Integer so that a number text of more

@@ -28,17 +28,23 @@ void Require(bool condition, const char *what)
 // Twiddles of every stage in one table: entries h .. 2h - 1 hold w^0 .. w^(h-1)
 // for w a primitive (2h)-th root of unity (or its inverse). One table serves
 // every shorter transform too.
-Convolver::Values Twiddles(const Montgomery &f, std::size_t length, bool inverse)
+Convolver::Values Twiddles(const Montgomery &f, std::size_t length, bool inverse, std::pmr::memory_resource *memory)
 {
-    Convolver::Values table(length);
-    for (std::size_t h = 1; h < length; h *= 2) {
-        std::uint32_t w = f.Pow(f.In(3), (f.p - 1) / (2 * h));
-        if (inverse)
-            w = f.Pow(w, f.p - 2);
-        std::uint32_t x = f.In(1);
-        for (std::size_t j = 0; j < h; ++j, x = f.Mul(x, w))
-            table[h + j] = x;
-    }
+    Convolver::Values table(length, memory);
+    if (length < 2)
+        return table;
+    // The longest stage by powers of its root; every shorter one takes every
+    // other entry of the next, since a (2h)-th root squared is an h-th root.
+    const std::size_t longest = length / 2;
+    std::uint32_t w = f.Pow(f.In(3), (f.p - 1) / (2 * longest));
+    if (inverse)
+        w = f.Pow(w, f.p - 2);
+    std::uint32_t x = f.In(1);
+    for (std::size_t j = 0; j < longest; ++j, x = f.Mul(x, w))
+        table[longest + j] = x;
+    for (std::size_t h = longest / 2; h >= 1; h /= 2)
+        for (std::size_t j = 0; j < h; ++j)
+            table[h + j] = table[2 * h + 2 * j];
     return table;
 }
 
@@ -65,66 +71,120 @@ void Backward(const ntt::Kernels &k, const Montgomery &f, const Convolver::Value
 
 std::size_t Convolver::LengthFor(std::size_t n) { return std::bit_ceil(n); }
 
-Convolver::Convolver(Modulus modulus, std::size_t max_length) : Convolver(modulus, max_length, ntt::BestKernels()) {}
+Convolver::Convolver(Modulus modulus, std::size_t max_length, std::pmr::memory_resource *memory)
+    : Convolver(modulus, max_length, ntt::BestKernels(), memory)
+{
+}
 
-Convolver::Convolver(Modulus modulus, std::size_t max_length, const ntt::Kernels &kernels)
+Convolver::Convolver(
+    Modulus modulus, std::size_t max_length, const ntt::Kernels &kernels, std::pmr::memory_resource *memory)
     : modulus_(modulus),
       max_length_(LengthFor(max_length)),
-      kernels_(kernels)
+      kernels_(kernels),
+      roots_{Values(memory), Values(memory), Values(memory)},
+      inverse_roots_{Values(memory), Values(memory), Values(memory)},
+      work_(memory),
+      residues_{Values(memory), Values(memory), Values(memory)}
 {
     // The primes' 2-power parts (2^23, 2^25, 2^26) bound the length.
     Require(max_length_ <= 1u << 23, "transform longer than the primes allow");
     for (std::size_t i = 0; i < 3; ++i) {
-        roots_[i] = Twiddles(kFields[i], max_length_, false);
-        inverse_roots_[i] = Twiddles(kFields[i], max_length_, true);
+        roots_[i] = Twiddles(kFields[i], max_length_, false, memory);
+        inverse_roots_[i] = Twiddles(kFields[i], max_length_, true, memory);
+        residues_[i].reserve(max_length_ / 2 + 1);
     }
+    work_.reserve(max_length_);
 }
 
 Convolver::Spectrum Convolver::Transform(const Values &operand, std::size_t length) const
 {
-    Require(operand.size() <= length && length <= max_length_ && std::has_single_bit(length),
-        "transform length out of range");
-    const ntt::Kernels &k = length >= kernels_.min_length ? kernels_ : ntt::ScalarKernels();
     Spectrum spectrum;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const Montgomery &f = kFields[i];
-        Values &values = spectrum.values[i];
-        values.assign(length, 0);
-        for (std::size_t j = 0; j < operand.size(); ++j)
-            values[j] = f.In(operand[j]);
-        Forward(k, f, roots_[i], values);
-    }
+    Transform(operand, length, spectrum);
     return spectrum;
 }
 
 Convolver::Values Convolver::Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last) const
 {
+    Values out;
+    Product(a, b, first, last, out);
+    return out;
+}
+
+void Convolver::Transform(const Values &operand, std::size_t length, Spectrum &spectrum) const
+{
+    Require(operand.size() <= length && length <= max_length_ && std::has_single_bit(length),
+        "transform length out of range");
+    for (std::size_t i = 0; i < 3; ++i)
+        TransformModulo(i, operand, length, spectrum.values[i]);
+}
+
+void Convolver::TransformModulo(std::size_t i, const Values &operand, std::size_t length, Values &values) const
+{
+    const Montgomery &f = kFields[i];
+    values.resize(length);
+    for (std::size_t j = 0; j < operand.size(); ++j)
+        values[j] = f.In(operand[j]);
+    std::fill(values.begin() + static_cast<std::ptrdiff_t>(operand.size()), values.end(), 0);
+    Forward(length >= kernels_.min_length ? kernels_ : ntt::ScalarKernels(), f, roots_[i], values);
+}
+
+void Convolver::Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last, Values &out) const
+{
     const std::size_t length = a.length();
     Require(first <= last && last < length && b.length() == length, "product range out of the spectra");
-    const ntt::Kernels &k = length >= kernels_.min_length ? kernels_ : ntt::ScalarKernels();
-    std::array<Values, 3> residues;
     for (std::size_t i = 0; i < 3; ++i) {
-        const Montgomery &f = kFields[i];
-        Values &c = residues[i];
-        c.resize(length);
-        k.multiply(f, a.values[i].data(), b.values[i].data(), c.data(), length);
-        Backward(k, f, inverse_roots_[i], c);
-        // Divided by the length on the way out of Montgomery form.
-        const std::uint32_t scale = f.Pow(f.In(static_cast<std::uint32_t>(length % f.p)), f.p - 2);
-        for (std::size_t j = first; j <= last; ++j)
-            c[j] = f.Out(f.Mul(c[j], scale));
+        work_.resize(length);
+        MultiplyModulo(i, a.values[i], b.values[i]);
+        KeepModulo(i, first, last);
     }
+    Join(first, last, out);
+}
 
+void Convolver::Product(const Spectrum &a, const Values &b, std::size_t first, std::size_t last, Values &out) const
+{
+    const std::size_t length = a.length();
+    Require(first <= last && last < length && b.size() <= length, "product range out of the spectrum");
+    // One prime at a time: the operand's transform is used once, so only one
+    // is kept.
+    for (std::size_t i = 0; i < 3; ++i) {
+        TransformModulo(i, b, length, work_);
+        MultiplyModulo(i, a.values[i], work_);
+        KeepModulo(i, first, last);
+    }
+    Join(first, last, out);
+}
+
+void Convolver::MultiplyModulo(std::size_t i, const Values &a, const Values &b) const
+{
+    const std::size_t length = a.size();
+    const ntt::Kernels &k = length >= kernels_.min_length ? kernels_ : ntt::ScalarKernels();
+    work_.resize(length);
+    k.multiply(kFields[i], a.data(), b.data(), work_.data(), length);  // b may be work_ itself
+    Backward(k, kFields[i], inverse_roots_[i], work_);
+}
+
+void Convolver::KeepModulo(std::size_t i, std::size_t first, std::size_t last) const
+{
+    // Divided by the length on the way out of Montgomery form.
+    const Montgomery &f = kFields[i];
+    const std::uint32_t scale = f.Pow(f.In(static_cast<std::uint32_t>(work_.size() % f.p)), f.p - 2);
+    Values &kept = residues_[i];
+    kept.resize(last - first + 1);
+    for (std::size_t j = first; j <= last; ++j)
+        kept[j - first] = f.Out(f.Mul(work_[j], scale));
+}
+
+void Convolver::Join(std::size_t first, std::size_t last, Values &out) const
+{
     // x = x01 + p0 p1 t2 with x01 = r0 + p0 t1 below p0 p1, taken modulo m.
     const Modulus m = modulus_;
     const Residue p0p1 = m.Reduce(std::uint64_t(kPrimes[0]) * kPrimes[1]);
-    Values out(last - first + 1);
-    for (std::size_t j = first; j <= last; ++j) {
-        const std::uint64_t x01 = kJoin01.Join(residues[0][j], residues[1][j]);
-        const Residue t2 = kJoin012.Step(x01, residues[2][j]);
-        out[j - first] = m.Add(m.Reduce(x01), m.Mul(p0p1, m.Reduce(t2)));
+    out.resize(last - first + 1);
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        const std::uint64_t x01 = kJoin01.Join(residues_[0][j], residues_[1][j]);
+        const Residue t2 = kJoin012.Step(x01, residues_[2][j]);
+        out[j] = m.Add(m.Reduce(x01), m.Mul(p0p1, m.Reduce(t2)));
     }
-    return out;
 }
 
 }  // namespace numtheory

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <vector>
 
 namespace numtheory {
@@ -20,37 +21,64 @@ struct Kernels;
 
 class Convolver {
 public:
-    using Values = std::vector<Residue>;
+    // Vectors take their memory where the caller says (a Workspace for a
+    // long computation), else from the heap.
+    using Values = std::pmr::vector<Residue>;
 
     // For transforms of up to max_length points, with the fastest kernels
     // the processor runs unless others are given (the tests compare them).
-    Convolver(Modulus modulus, std::size_t max_length);
-    Convolver(Modulus modulus, std::size_t max_length, const ntt::Kernels &kernels);
+    explicit Convolver(
+        Modulus modulus, std::size_t max_length, std::pmr::memory_resource *memory = std::pmr::get_default_resource());
+    Convolver(Modulus modulus, std::size_t max_length, const ntt::Kernels &kernels,
+        std::pmr::memory_resource *memory = std::pmr::get_default_resource());
 
     // The transform length for n points: the next power of two.
     static std::size_t LengthFor(std::size_t n);
 
     // One operand, transformed once and usable in several products.
     struct Spectrum {
+        explicit Spectrum(std::pmr::memory_resource *memory = std::pmr::get_default_resource())
+            : values{Values(memory), Values(memory), Values(memory)}
+        {
+        }
         std::array<Values, 3> values;
         std::size_t length() const { return values[0].size(); }
     };
 
     // The operand, padded with zeros to length points, a power of two of at
-    // most max_length and at least the operand's size.
+    // most max_length and at least the operand's size. The spectrum's
+    // storage is reused: a caller that transforms again and again keeps one.
+    void Transform(const Values &operand, std::size_t length, Spectrum &spectrum) const;
     Spectrum Transform(const Values &operand, std::size_t length) const;
 
     // Coefficients first..last (inclusive) of the cyclic product of two
-    // spectra of the same length, modulo m. They equal those of the ordinary
-    // product when the length exceeds last and both operands' lengths add up
-    // to at most length + first + 1: the wrapped-around terms land below first.
+    // spectra of the same length, modulo m, into out. They equal those of the
+    // ordinary product when the length exceeds last and both operands'
+    // lengths add up to at most length + first + 1: the wrapped-around terms
+    // land below first.
+    void Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last, Values &out) const;
     Values Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last) const;
+    // The same with b not yet transformed, padded to a's length.
+    void Product(const Spectrum &a, const Values &b, std::size_t first, std::size_t last, Values &out) const;
 
 private:
+    void TransformModulo(std::size_t prime, const Values &operand, std::size_t length, Values &values) const;
+    // work_ = the inverse transform of a b modulo the prime.
+    void MultiplyModulo(std::size_t prime, const Values &a, const Values &b) const;
+    // Coefficients first..last of work_ into residues_[prime].
+    void KeepModulo(std::size_t prime, std::size_t first, std::size_t last) const;
+    // residues_ joined into out, modulo m.
+    void Join(std::size_t first, std::size_t last, Values &out) const;
+
     Modulus modulus_;
     std::size_t max_length_;
     const ntt::Kernels &kernels_;
     std::array<Values, 3> roots_, inverse_roots_;
+    // One transform's worth of work and the kept coefficients modulo each
+    // prime, held between calls so that a long computation allocates them
+    // once (a Convolver serves one thread).
+    mutable Values work_;
+    mutable std::array<Values, 3> residues_;
 };
 
 }  // namespace numtheory

@@ -19,6 +19,7 @@
 #include "numtheory/factorial.h"
 
 #include "numtheory/sample_shift.h"
+#include "numtheory/workspace.h"
 
 #include <bit>
 #include <stdexcept>
@@ -32,29 +33,44 @@ using Values = SampleShifter::Values;
 // Below this the running product is faster than shifting.
 constexpr std::uint32_t kShiftingFrom = 1u << 17;
 
-// f_v(0), ..., f_v(v - 1) for f_v(x) = (vx + 1)...(vx + v), modulo p > v^2.
-std::optional<Values> BlockProducts(Modulus p, std::uint32_t v)
+// The memory BlockProducts takes, in residues: the shifter's transform
+// tables and work (13 transforms' worth) and its vectors of samples.
+std::size_t BlockProductsMemory(std::uint32_t v)
 {
+    return 13 * Convolver::LengthFor(2 * (v / 2) + 1) + 9 * (std::size_t(v) + 2);
+}
+
+// f_v(0), ..., f_v(v - 1) for f_v(x) = (vx + 1)...(vx + v), modulo p > v^2.
+std::optional<std::vector<Residue>> BlockProducts(Modulus p, std::uint32_t v)
+{
+    Workspace workspace(BlockProductsMemory(v) * sizeof(Residue) + 4096);
+    std::pmr::memory_resource *memory = workspace.resource();
     // The last doubling shifts f_d with d <= v / 2.
-    const SampleShifter shifter(p, v / 2);
+    const SampleShifter shifter(p, v / 2, memory);
     const Residue inverse_v = p.Inv(v);
     const auto factor = [&](std::uint64_t x, std::uint64_t j) { return p.Reduce(x * v + j); };  // vx + j
 
-    Values f = {1, factor(1, 1)};  // f_1 at 0 and 1
+    // Sized once for the largest step, so that no step allocates.
+    Values f(memory), high(memory), moved(memory), moved_high(memory);
+    for (Values *values : {&f, &high, &moved, &moved_high})
+        values->reserve(std::size_t(v) + 2);
+    Convolver::Spectrum weights(memory);
+    for (Values &values : weights.values)
+        values.reserve(Convolver::LengthFor(2 * (v / 2) + 1));
+    f.push_back(1);  // f_1 at 0 and 1
+    f.push_back(factor(1, 1));
     std::size_t d = 1;
     for (int bit = std::bit_width(v) - 2; bit >= 0; --bit) {
         // Double: f_2d(x) = f_d(x) f_d(x + d/v) at x = 0..2d.
-        const Convolver::Spectrum weights = shifter.Weights(f);
+        shifter.Weights(f, weights);
         const Residue offset = p.Mul(static_cast<Residue>(d), inverse_v);
-        const auto high = shifter.Shift(weights, d, static_cast<Residue>(d + 1));
-        auto moved = shifter.Shift(weights, d, offset);
-        const auto moved_high = shifter.Shift(weights, d, p.Add(offset, static_cast<Residue>(d + 1)));
-        if (!high || !moved || !moved_high)
+        if (!shifter.Shift(weights, d, static_cast<Residue>(d + 1), high) || !shifter.Shift(weights, d, offset, moved)
+            || !shifter.Shift(weights, d, p.Add(offset, static_cast<Residue>(d + 1)), moved_high))
             return std::nullopt;
-        f.insert(f.end(), high->begin(), high->end() - 1);
-        moved->insert(moved->end(), moved_high->begin(), moved_high->end() - 1);
+        f.insert(f.end(), high.begin(), high.end() - 1);
+        moved.insert(moved.end(), moved_high.begin(), moved_high.end() - 1);
         for (std::size_t x = 0; x <= 2 * d; ++x)
-            f[x] = p.Mul(f[x], (*moved)[x]);
+            f[x] = p.Mul(f[x], moved[x]);
         d *= 2;
         if (v >> bit & 1) {
             // One more factor, f_(d+1)(x) = f_d(x) (vx + d + 1), and one more point.
@@ -67,8 +83,7 @@ std::optional<Values> BlockProducts(Modulus p, std::uint32_t v)
             f.push_back(last);
         }
     }
-    f.resize(v);
-    return f;
+    return std::vector<Residue>(f.begin(), f.begin() + v);
 }
 
 // n! mod q^e, e >= 2.
@@ -142,7 +157,7 @@ std::optional<Residue> FactorialByShifting(std::uint32_t n, std::uint32_t p)
     // slightly smaller block size moves every denominator.
     std::uint32_t v = IntegerSqrt(n);
     for (int attempt = 0; attempt < 8 && v >= 2; ++attempt, --v) {
-        const std::optional<Values> blocks = BlockProducts(m, v);
+        const std::optional<std::vector<Residue>> blocks = BlockProducts(m, v);
         if (!blocks)
             continue;
         Residue product = 1;

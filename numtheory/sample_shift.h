@@ -23,20 +23,25 @@ public:
     using Values = Convolver::Values;
 
     // For polynomials of degree up to max_degree, modulo the prime p > max_degree.
-    SampleShifter(Modulus p, std::size_t max_degree);
+    SampleShifter(
+        Modulus p, std::size_t max_degree, std::pmr::memory_resource *memory = std::pmr::get_default_resource());
 
     // The weights c_i of the values f(0..d), transformed for the convolution.
+    void Weights(const Values &f, Convolver::Spectrum &weights) const;
     Convolver::Spectrum Weights(const Values &f) const;
 
-    // f(a), ..., f(a + d) from the weights of f(0..d). Nothing if some
-    // a - d + m, m = 0..2d, is 0 modulo p: a point of the shift would
+    // f(a), ..., f(a + d) from the weights of f(0..d), into out. False if
+    // some a - d + m, m = 0..2d, is 0 modulo p: a point of the shift would
     // coincide with one of the samples.
+    bool Shift(const Convolver::Spectrum &weights, std::size_t d, Residue a, Values &out) const;
     std::optional<Values> Shift(const Convolver::Spectrum &weights, std::size_t d, Residue a) const;
 
 private:
     Modulus p_;
     Convolver convolver_;
     Values factorial_, inverse_factorial_;  // of 0..max_degree
+    // Working storage kept between shifts (a shifter serves one thread).
+    mutable Values weights_, inverses_, prefix_, sums_;
 };
 
 }  // namespace numtheory

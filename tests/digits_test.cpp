@@ -11,7 +11,7 @@ namespace {
 
 using fattorita::Integer;
 
-Integer Horner(const std::string &digits, Integer k)
+std::optional<Integer> Horner(const std::string &digits, Integer k)
 {
     return static_cast<Integer>(reference::HornerResidue(digits, static_cast<std::uint64_t>(k)));
 }
@@ -35,6 +35,22 @@ TEST(DecimalResidueTest, LargestDigitsAndLargestModulus)
         const std::string nines(length, '9');
         EXPECT_EQ(fattorita::DecimalResidue(nines, 2147483647), Horner(nines, 2147483647)) << length;
         EXPECT_EQ(fattorita::DecimalResidue(nines, 2147483646), Horner(nines, 2147483646)) << length;
+    }
+}
+
+TEST(DecimalResidueTest, RefusesAnyNonDigitWhereverItStands)
+{
+    // Every byte that is not a digit, at every position of the head and of
+    // the 16-digit blocks of a text long enough to have both.
+    const std::string digits(64 + 17, '5');
+    for (int byte = 0; byte < 256; ++byte) {
+        if (byte >= '0' && byte <= '9')
+            continue;
+        for (std::size_t at = 0; at < digits.size(); ++at) {
+            std::string text = digits;
+            text[at] = static_cast<char>(byte);
+            ASSERT_EQ(fattorita::DecimalResidue(text, 7), std::nullopt) << "byte " << byte << " at " << at;
+        }
     }
 }
 

@@ -23,7 +23,7 @@ namespace {
 using numtheory::Modulus;
 using numtheory::Residue;
 using numtheory::UInt128;
-using Values = std::vector<Residue>;
+using Values = numtheory::Convolver::Values;
 
 const std::uint32_t kModuli[] = {1, 2, 3, 7, 10, 46337, 65536, 1000003, 2147483629, 2147483646, 2147483647};
 

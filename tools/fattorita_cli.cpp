@@ -3,12 +3,20 @@
 // standard output as they are found; with "-" as NUMBER the number is read
 // from standard input.
 //
-// Exit status: 0 divisible, 1 not divisible, 2 input error (message on
-// standard error), 64 wrong arguments, 74 output or input failure.
+// It runs at the speed of reading and writing: standard input is mapped
+// when it is a file (else read into one growing buffer), the lines are
+// written into one large buffer, and the verdict sentence is written from its
+// parts rather than built as a copy of the number.
 
 #include "evaluation/evaluation.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -35,57 +43,223 @@ constexpr std::string_view kUsage = "Uso: fattorita-cli NUMERO DIVISORE\n"
 
 constexpr std::string_view kVersion = "fattorita-cli (Fattorità) " FATTORITA_VERSION "\n";
 
-// Lines are written as the run finds them; stdio's buffer keeps this cheap.
-class StdoutListing final : public fattorita::Listing {
+// Writes to a file descriptor through one large buffer; texts larger than the
+// buffer go out directly. Remembers whether any write failed.
+class Output {
 public:
+    explicit Output(int fd) : fd_(fd), buffer_(new char[kSize]) {}
+
+    void Put(std::string_view text)
+    {
+        if (text.size() > kSize - used_) {
+            Flush();
+            if (text.size() >= kSize) {
+                WriteAll(text.data(), text.size());
+                return;
+            }
+        }
+        std::memcpy(buffer_.get() + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+
+    // Room for n more bytes (n well below the buffer's size), to be filled
+    // and then committed up to its end.
+    char *Reserve(std::size_t n)
+    {
+        if (n > kSize - used_)
+            Flush();
+        return buffer_.get() + used_;
+    }
+    void Commit(const char *end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+
+    bool Flush()
+    {
+        WriteAll(buffer_.get(), used_);
+        used_ = 0;
+        return !failed_;
+    }
+
+private:
+    static constexpr std::size_t kSize = 1 << 20;
+
+    void WriteAll(const char *data, std::size_t size)
+    {
+        while (size > 0 && !failed_) {
+            const ssize_t written = ::write(fd_, data, size);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0) {
+                failed_ = true;
+                return;
+            }
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+    }
+
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    bool failed_ = false;
+};
+
+// The congruence lines, straight into the output. A run lists its places in
+// order, so the place's digits are counted up in text rather than written
+// anew, and the " (mod k)" that ends every line is written once.
+class OutputListing final : public fattorita::Listing {
+public:
+    explicit OutputListing(Output &out) : out_(out) {}
+
     void Clear() override {}
     void Append(std::string_view line) override
     {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
+        out_.Put(line);
+        out_.Put("\n");
     }
+    void AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k) override
+    {
+        if (k != k_) {
+            k_ = k;
+            char *end = std::copy_n(" (mod ", 6, suffix_);
+            end = fattorita::WriteDecimal(end, static_cast<std::uint64_t>(k));
+            end = std::copy_n(")\n", 2, end);
+            suffix_length_ = static_cast<std::size_t>(end - suffix_);
+        }
+        if (place != next_place_) {
+            place_length_ = static_cast<std::size_t>(fattorita::WriteDecimal(place_, place) - place_);
+            next_place_ = place;
+        }
+        char *out = out_.Reserve(fattorita::kMaxPowerLineLength + 1);
+        out = std::copy_n("10^", 3, out);
+        out = std::copy_n(place_, place_length_, out);
+        out = std::copy_n(" = ", 3, out);
+        out = fattorita::WriteDecimal(out, static_cast<std::uint64_t>(residue));
+        out = std::copy_n(suffix_, suffix_length_, out);
+        out_.Commit(out);
+        CountUp();
+    }
+
+private:
+    // The digits of the next place: the last one plus 1.
+    void CountUp()
+    {
+        ++next_place_;
+        std::size_t i = place_length_;
+        while (i > 0 && place_[i - 1] == '9')
+            place_[--i] = '0';
+        if (i > 0) {
+            ++place_[i - 1];
+        } else {
+            std::memmove(place_ + 1, place_, place_length_);
+            place_[0] = '1';
+            ++place_length_;
+        }
+    }
+
+    Output &out_;
+    fattorita::Integer k_ = 0;
+    char suffix_[6 + fattorita::kMaxDecimalLength + 2] = {};
+    std::size_t suffix_length_ = 0;
+    char place_[fattorita::kMaxDecimalLength + 1] = {'0'};
+    std::size_t place_length_ = 1;
+    std::uint64_t next_place_ = 0;
 };
 
-struct FreeDeleter {
-    void operator()(char *p) const { std::free(p); }
-};
+// The whole of standard input, from where it stands to its end: mapped when
+// it is a regular file, else read into one buffer that grows (realloc moves
+// large blocks by remapping pages, not by copying them), so the peak memory
+// stays close to the input's size.
+class StandardInput {
+public:
+    StandardInput() = default;
+    StandardInput(const StandardInput &) = delete;
+    StandardInput &operator=(const StandardInput &) = delete;
+    ~StandardInput()
+    {
+        if (mapped_)
+            ::munmap(mapped_, mapped_size_);
+        std::free(buffer_);
+    }
 
-// The whole of standard input. The buffer grows with realloc, which for
-// large blocks remaps pages instead of copying them, so the peak memory stays
-// close to the size of the input.
-bool ReadStandardInput(std::unique_ptr<char, FreeDeleter> &buffer, std::size_t &size)
-{
-    std::size_t capacity = 1 << 16;
-    buffer.reset(static_cast<char *>(std::malloc(capacity)));
-    size = 0;
-    while (buffer) {
-        size += std::fread(buffer.get() + size, 1, capacity - size, stdin);
-        if (size < capacity)
-            return !std::ferror(stdin);
-        capacity *= 2;
-        char *grown = static_cast<char *>(std::realloc(buffer.get(), capacity));
-        if (!grown)
+    bool Read()
+    {
+        struct stat info;
+        if (::fstat(0, &info) != 0)
             return false;
-        buffer.release();
-        buffer.reset(grown);
+        if (S_ISREG(info.st_mode) && Map(info))
+            return true;
+        return ReadAll();
     }
-    return false;
-}
 
-void WriteLine(std::FILE *stream, std::string_view text)
-{
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fputc('\n', stream);
-}
+    std::string_view text() const { return {data_, size_}; }
 
-}  // namespace
+private:
+    bool Map(const struct stat &info)
+    {
+        const off_t position = ::lseek(0, 0, SEEK_CUR);
+        if (position < 0 || position >= info.st_size)
+            return false;
+        const long page = ::sysconf(_SC_PAGESIZE);
+        const off_t start = position / page * page;
+        mapped_size_ = static_cast<std::size_t>(info.st_size - start);
+        // Populated at once: every page is read anyway, and in one go it costs less.
+        void *map = ::mmap(nullptr, mapped_size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, 0, start);
+        if (map == MAP_FAILED)
+            return false;
+        mapped_ = map;
+        data_ = static_cast<const char *>(map) + (position - start);
+        size_ = static_cast<std::size_t>(info.st_size - position);
+        return true;
+    }
+
+    bool ReadAll()
+    {
+        std::size_t capacity = 1 << 16;
+        for (;;) {
+            if (size_ == capacity || !buffer_) {
+                capacity = buffer_ ? capacity * 2 : capacity;
+                auto *grown = static_cast<char *>(std::realloc(buffer_, capacity));
+                if (!grown)
+                    return false;
+                buffer_ = grown;
+            }
+            const ssize_t got = ::read(0, buffer_ + size_, capacity - size_);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return false;
+            if (got == 0)
+                break;
+            size_ += static_cast<std::size_t>(got);
+        }
+        data_ = buffer_;
+        return true;
+    }
+
+    void *mapped_ = nullptr;
+    std::size_t mapped_size_ = 0;
+    char *buffer_ = nullptr;
+    const char *data_ = nullptr;
+    std::size_t size_ = 0;
+};
 
 // --help and --version answer on standard output.
 int Answer(std::string_view text)
 {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitDivisible : kExitIoFailure;
+    Output out(1);
+    out.Put(text);
+    return out.Flush() ? kExitDivisible : kExitIoFailure;
 }
+
+int Fail(std::string_view message)
+{
+    Output err(2);
+    err.Put(message);
+    err.Flush();
+    return kExitIoFailure;
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -94,42 +268,45 @@ int main(int argc, char **argv)
     if (argc == 2 && argv[1] == std::string_view("--version"))
         return Answer(kVersion);
     if (argc != 3) {
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+        Output err(2);
+        err.Put(kUsage);
+        err.Flush();
         return kExitUsage;
     }
 
-    std::unique_ptr<char, FreeDeleter> input;
+    StandardInput input;
     std::string_view number = argv[1];
+    const std::string_view divisor = argv[2];
     if (number == "-") {
-        std::size_t size = 0;
-        if (!ReadStandardInput(input, size)) {
-            std::fputs("Impossibile leggere il numero dallo standard input.\n", stderr);
-            return kExitIoFailure;
-        }
-        number = std::string_view(input.get(), size);
+        if (!input.Read())
+            return Fail("Impossibile leggere il numero dallo standard input.\n");
+        number = input.text();
         // One line ending, as a shell or an editor leaves it, is not part of the number.
         if (number.ends_with('\n'))
             number.remove_suffix(number.ends_with("\r\n") ? 2 : 1);
     }
 
-    static char out_buffer[1 << 16];
-    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-
-    StdoutListing listing;
+    Output out(1);
+    OutputListing listing(out);
     fattorita::Evaluation evaluation;
-    const fattorita::Outcome outcome = evaluation.Run(number, argv[2], listing);
+    const fattorita::Decision decision = evaluation.Decide(number, divisor, listing);
 
     int status = kExitInputError;
-    if (const auto *verdict = std::get_if<fattorita::Verdict>(&outcome)) {
-        WriteLine(stdout, verdict->text());
-        WriteLine(stdout, verdict->sentence);
-        status = verdict->divisible ? kExitDivisible : kExitNotDivisible;
+    if (const bool *divisible = std::get_if<bool>(&decision)) {
+        out.Put(*divisible ? "SI\n" : "NO\n");
+        out.Put(number);
+        out.Put(fattorita::VerdictMiddle(*divisible));
+        out.Put(divisor);
+        out.Put("\n");
+        status = *divisible ? kExitDivisible : kExitNotDivisible;
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fputs("Impossibile scrivere il risultato.\n", stderr);
-        return kExitIoFailure;
+    if (!out.Flush())
+        return Fail("Impossibile scrivere il risultato.\n");
+    if (const auto *error = std::get_if<fattorita::InputError>(&decision)) {
+        Output err(2);
+        err.Put(error->message);
+        err.Put("\n");
+        err.Flush();
     }
-    if (const auto *error = std::get_if<fattorita::InputError>(&outcome))
-        WriteLine(stderr, error->message);
     return status;
 }
