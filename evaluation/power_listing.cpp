@@ -28,6 +28,9 @@ std::size_t DecimalLength(std::uint64_t value)
 void PowerListing::Clear()
 {
     k_ = 0;
+    k_length_ = 0;
+    place_length_ = 0;
+    next_longer_place_ = 0;
     count_ = 0;
     end_offset_ = 0;
     last_residue_ = 0;
@@ -42,20 +45,29 @@ void PowerListing::Append(std::string_view)
 
 std::size_t PowerListing::LengthOf(std::uint64_t place, Integer residue) const
 {
-    return 3 + DecimalLength(place) + 3 + DecimalLength(static_cast<std::uint64_t>(residue)) + 6
-        + DecimalLength(static_cast<std::uint64_t>(k_)) + 1;
+    return 3 + DecimalLength(place) + 3 + DecimalLength(static_cast<std::uint64_t>(residue)) + 6 + k_length_ + 1;
 }
 
 void PowerListing::AppendPower(std::uint64_t place, Integer residue, Integer k)
 {
     if (place != count_ || (count_ != 0 && k != k_) || k < 2)
         throw std::logic_error("a power listing takes the places 0, 1, 2, ... of one run");
-    k_ = k;
+    if (count_ == 0) {
+        k_ = k;
+        k_length_ = DecimalLength(static_cast<std::uint64_t>(k));
+    }
     if (count_ % kBlock == 0) {
         block_residue_.push_back(residue);
         block_offset_.push_back(end_offset_);
     }
-    end_offset_ += LengthOf(place, residue) + 1;
+    // Ten million lines come this way: the place's digits are counted as
+    // they grow, not anew.
+    if (place == next_longer_place_) {
+        ++place_length_;
+        next_longer_place_ = next_longer_place_ == 0 ? 10 : next_longer_place_ * 10;
+    }
+    end_offset_ += 3 + place_length_ + 3 + (residue < 10 ? 1 : DecimalLength(static_cast<std::uint64_t>(residue))) + 6
+        + k_length_ + 2;
     last_residue_ = residue;
     ++count_;
 }

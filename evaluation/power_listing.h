@@ -47,6 +47,9 @@ private:
     std::size_t LengthOf(std::uint64_t place, Integer residue) const;
 
     Integer k_ = 0;
+    std::size_t k_length_ = 0;
+    std::size_t place_length_ = 0;         // digits of the places listed so far
+    std::uint64_t next_longer_place_ = 0;  // the first place with one digit more
     std::uint64_t count_ = 0;
     std::uint64_t end_offset_ = 0;  // where the next line would start
     Integer last_residue_ = 0;

@@ -1,5 +1,8 @@
 #include "platform/accessibility.h"
 
+#include "platform/listing_view.h"
+#include "platform/number_field.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -93,6 +96,10 @@ QAccessibleInterface *Factory(const QString &class_name, QObject *object)
     if (class_name == u"QComboBox")
         if (auto *combo = qobject_cast<QComboBox *>(object))
             return new ComboBox(combo);
+    if (class_name == u"platform::ListingView")
+        return ListingView::AccessibleFor(object);
+    if (class_name == u"platform::NumberField")
+        return NumberField::AccessibleFor(object);
     return nullptr;
 }
 

@@ -7,7 +7,8 @@ namespace platform {
 // A combo box is named after its label, as the other inputs are, with its
 // text as its value; Qt on Linux would name it after its text. The rest of
 // what a screen reader gets from it (its list, its field, opening the list)
-// is as Qt gives it.
+// is as Qt gives it. The program's own boxes (ListingView, NumberField) are
+// read as texts.
 void InstallAccessibility();
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "platform/controls.h"
 
-#include <QFocusEvent>
-
 #include <stdexcept>
 
 namespace platform {
@@ -20,36 +18,6 @@ void MakeFreeTextCombo(QComboBox &combo)
         throw std::logic_error("the combo box's own choice on leaving its field could not be switched off");
 }
 
-namespace {
-
-class SelectAllFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn) {
-            switch (static_cast<QFocusEvent *>(event)->reason()) {
-            case Qt::TabFocusReason:
-            case Qt::BacktabFocusReason:
-            case Qt::ShortcutFocusReason:
-            case Qt::OtherFocusReason:
-                // The edit box's own focus handling keeps a selection for these reasons.
-                static_cast<QLineEdit *>(watched)->selectAll();
-                break;
-            default:  // mouse, window activation, closing menus
-                break;
-            }
-        }
-        return false;
-    }
-};
-
-}  // namespace
-
-void SelectAllOnFocus(QLineEdit &edit) { edit.installEventFilter(new SelectAllFilter(&edit)); }
-
 void FocusByProgram(QWidget &control)
 {
     control.setFocus(Qt::OtherFocusReason);
@@ -58,6 +26,8 @@ void FocusByProgram(QWidget &control)
         edit = combo->lineEdit();
     if (edit)
         edit->selectAll();
+    if (auto *field = qobject_cast<NumberField *>(&control))
+        field->selectAll();
 }
 
 }  // namespace platform

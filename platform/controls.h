@@ -1,6 +1,8 @@
 // Behaviour of single controls that the windows rely on.
 #pragma once
 
+#include "platform/number_field.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QObject>
@@ -12,6 +14,11 @@ namespace platform {
 template <class Handler> void OnChange(QLineEdit &edit, QObject &context, Handler handler)
 {
     QObject::connect(&edit, &QLineEdit::textChanged, &context, [handler](const QString &) { handler(); });
+}
+
+template <class Handler> void OnChange(NumberField &field, QObject &context, Handler handler)
+{
+    QObject::connect(&field, &NumberField::textChanged, &context, [handler](const QString &) { handler(); });
 }
 
 // The change event of an editable combo box: the user's typing, deleting,
@@ -26,10 +33,6 @@ template <class Handler> void OnChange(QComboBox &combo, QObject &context, Handl
 // Sets up an editable combo box as a free text field with a list of offers:
 // Enter neither adds the text to the list nor completes it.
 void MakeFreeTextCombo(QComboBox &combo);
-
-// The edit box selects all its text whenever it gets the focus by keyboard or
-// by the program, but not by a mouse click.
-void SelectAllOnFocus(QLineEdit &edit);
 
 // Moves the keyboard focus to the control as the program does. An edit box,
 // or the field of an editable combo box, selects its whole text at once:

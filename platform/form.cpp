@@ -2,12 +2,12 @@
 
 #include "platform/application.h"
 #include "platform/geometry.h"
+#include "platform/listing_view.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace platform {
@@ -51,7 +51,7 @@ void Form::keyPressEvent(QKeyEvent *event)
     }
     event->accept();
     for (QWidget *w = focusWidget(); w && w != this; w = w->parentWidget())
-        if (qobject_cast<QPlainTextEdit *>(w))
+        if (qobject_cast<ListingView *>(w))
             return;
     if (default_button_ && default_button_->isEnabled())
         default_button_->click();

@@ -18,6 +18,34 @@ namespace {
 // Where a control keeps its switch; only SetShowHint writes it.
 constexpr char kShowHint[] = "platform_showHint";
 
+constexpr qsizetype kLongestWord = 60, kWordEnd = 24, kLongestHint = 1000;
+
+// A hint window shows what fits on the screen. Laying out the whole of a hint
+// that holds a number of a million digits would freeze the window for
+// seconds, so very long words are shown by their two ends; the hint itself
+// keeps its whole text.
+QString Shortened(const QString &hint)
+{
+    QString shown;
+    qsizetype start = 0;
+    while (start < hint.size()) {
+        qsizetype end = start;
+        while (end < hint.size() && hint[end] != u' ')
+            ++end;
+        const qsizetype length = end - start;
+        if (length > kLongestWord)
+            shown += hint.mid(start, kWordEnd) + u'\u2026' + hint.mid(end - kWordEnd, kWordEnd);
+        else
+            shown += hint.mid(start, length);
+        if (end < hint.size())
+            shown += u' ';
+        start = end + 1;
+    }
+    if (shown.size() > kLongestHint)
+        shown = shown.left(kLongestHint / 2) + QStringLiteral(" \u2026 ") + shown.right(kLongestHint / 2);
+    return shown;
+}
+
 }  // namespace
 
 void SetHint(QWidget &control, const QString &hint)
@@ -26,8 +54,12 @@ void SetHint(QWidget &control, const QString &hint)
         return;
     control.setToolTip(hint);
     // The hint is what assistive technology reads as the control's
-    // description: tell it when it changes.
-    if (control.accessibleDescription().isEmpty()) {
+    // description; a very long one (a sentence with a number of millions of
+    // digits) as the hint window shows it, by the two ends of its long words.
+    const QString description = hint.size() > kLongestHint ? Shortened(hint) : QString();
+    if (description != control.accessibleDescription()) {
+        control.setAccessibleDescription(description);  // tells of the change itself
+    } else {
         QAccessibleEvent changed(&control, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&changed);
     }
@@ -63,33 +95,6 @@ QWidget *HintControl(QWidget *under_pointer)
             break;
     }
     return nullptr;
-}
-
-// A hint window shows what fits on the screen. Laying out the whole of a hint
-// that holds a number of a million digits would freeze the window for
-// seconds, so very long words are shown by their two ends; the hint itself
-// keeps its whole text.
-QString Shortened(const QString &hint)
-{
-    constexpr qsizetype kLongestWord = 60, kEnd = 24, kLongestHint = 1000;
-    QString shown;
-    qsizetype start = 0;
-    while (start < hint.size()) {
-        qsizetype end = start;
-        while (end < hint.size() && hint[end] != u' ')
-            ++end;
-        const qsizetype length = end - start;
-        if (length > kLongestWord)
-            shown += hint.mid(start, kEnd) + u'\u2026' + hint.mid(end - kEnd, kEnd);
-        else
-            shown += hint.mid(start, length);
-        if (end < hint.size())
-            shown += u' ';
-        start = end + 1;
-    }
-    if (shown.size() > kLongestHint)
-        shown = shown.left(kLongestHint / 2) + QStringLiteral(" \u2026 ") + shown.right(kLongestHint / 2);
-    return shown;
 }
 
 // Hints are shown as the text they hold, never read as markup, and on one

@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/hints.h"
+#include "platform/listing_view.h"
 #include "platform/message_boxes.h"
 #include "ui/unit2.h"
 #include "ui/unit3.h"
@@ -16,24 +17,58 @@
 
 #include <initializer_list>
 
+namespace {
+
+// The lines of a run as the memo reads them.
+class PowerLines final : public platform::ListingView::Lines {
+public:
+    explicit PowerLines(std::shared_ptr<const fattorita::PowerListing> listing) : listing_(std::move(listing)) {}
+
+    qint64 count() const override { return static_cast<qint64>(listing_->LineCount()); }
+    QString line(qint64 n) const override { return QString::fromLatin1(listing_->Line(static_cast<std::uint64_t>(n))); }
+    qint64 length() const override { return static_cast<qint64>(listing_->TextLength()); }
+    qint64 offset(qint64 line) const override
+    {
+        return static_cast<qint64>(listing_->LineOffset(static_cast<std::uint64_t>(line)));
+    }
+    qint64 lineAt(qint64 offset) const override
+    {
+        return static_cast<qint64>(listing_->LineAt(static_cast<std::uint64_t>(offset)));
+    }
+    QString text(qint64 from, qint64 to) const override
+    {
+        const std::string text = listing_->Text(static_cast<std::uint64_t>(from), static_cast<std::uint64_t>(to));
+        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    }
+
+private:
+    std::shared_ptr<const fattorita::PowerListing> listing_;
+};
+
+}  // namespace
+
+MemoListing::MemoListing(platform::ListingView &memo) : memo_(memo), lines_(std::make_shared<fattorita::PowerListing>())
+{
+}
+
 void MemoListing::Clear()
 {
-    lines_.clear();
+    lines_ = std::make_shared<fattorita::PowerListing>();
     memo_.clear();
 }
 
-void MemoListing::Append(std::string_view line)
+void MemoListing::Append(std::string_view line) { lines_->Append(line); }
+
+void MemoListing::AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k)
 {
-    if (!lines_.empty())
-        lines_ += '\n';
-    lines_ += line;
+    lines_->AppendPower(place, residue, k);
 }
 
 void MemoListing::Show()
 {
-    if (!lines_.empty())
-        memo_.setPlainText(QString::fromUtf8(lines_.data(), static_cast<qsizetype>(lines_.size())));
-    std::string().swap(lines_);
+    if (lines_->LineCount() != 0)
+        memo_.setLines(
+            std::make_shared<PowerLines>(std::exchange(lines_, std::make_shared<fattorita::PowerListing>())));
 }
 
 namespace {
@@ -86,7 +121,6 @@ TForm1::TForm1(QWidget *parent) : platform::Form(parent), ui(LoadLayout(this)), 
     platform::MakeFreeTextCombo(*ui->ComboBox1);
     ui->ComboBox1->setCurrentIndex(-1);
     ui->ComboBox1->setEditText(QStringLiteral("2"));
-    platform::SelectAllOnFocus(*ui->Edit1);
 
     // One pop-up menu for the window and all its controls.
     for (QWidget *control : Controls{ui->Edit1, ui->ComboBox1, ui->Memo1})
@@ -157,14 +191,18 @@ void TForm1::BitBtn2Click()
 
 void TForm1::BitBtn1Click()
 {
-    const QByteArray number = ui->Edit1->text().toUtf8();
-    const QByteArray divisor = ui->ComboBox1->currentText().toUtf8();
-    const fattorita::Outcome outcome
-        = evaluation_.Run(std::string_view(number.data(), static_cast<std::size_t>(number.size())),
-            std::string_view(divisor.data(), static_cast<std::size_t>(divisor.size())), listing_);
+    const QString &number = ui->Edit1->text();
+    const QString divisor = ui->ComboBox1->currentText();
+    // The run decides; the sentence is then joined from the texts as typed,
+    // so that a number of millions of digits is copied once, not three times.
+    const fattorita::Decision decision = [&] {
+        const QByteArray number_text = number.toUtf8(), divisor_text = divisor.toUtf8();
+        return evaluation_.Decide(std::string_view(number_text.data(), static_cast<std::size_t>(number_text.size())),
+            std::string_view(divisor_text.data(), static_cast<std::size_t>(divisor_text.size())), listing_);
+    }();
     listing_.Show();
 
-    if (const auto *error = std::get_if<fattorita::InputError>(&outcome)) {
+    if (const auto *error = std::get_if<fattorita::InputError>(&decision)) {
         platform::ErrorBox(QString::fromUtf8(error->message.data(), static_cast<qsizetype>(error->message.size())));
         // As the edit boxes of the classic toolkits do, the input to correct
         // comes back with its whole text selected, so typing replaces it.
@@ -173,9 +211,13 @@ void TForm1::BitBtn1Click()
         platform::FocusByProgram(*input);
         return;
     }
-    const auto &verdict = std::get<fattorita::Verdict>(outcome);
-    ShowResult(QString::fromUtf8(verdict.text().data(), static_cast<qsizetype>(verdict.text().size())), true,
-        QString::fromStdString(verdict.sentence));
+    const bool divisible = std::get<bool>(decision);
+    const std::string_view middle_text = fattorita::VerdictMiddle(divisible);
+    const QString middle = QString::fromUtf8(middle_text.data(), static_cast<qsizetype>(middle_text.size()));
+    QString sentence;
+    sentence.reserve(number.size() + middle.size() + divisor.size());
+    sentence.append(number).append(middle).append(divisor);
+    ShowResult(divisible ? QStringLiteral("SI") : QStringLiteral("NO"), true, sentence);
 }
 
 void TForm1::BitBtn1MouseMove()

@@ -6,31 +6,36 @@
 #pragma once
 
 #include "evaluation/evaluation.h"
+#include "evaluation/power_listing.h"
 #include "platform/form.h"
 
 #include <QString>
 
 #include <memory>
-#include <string>
 
 namespace Ui {
 class TForm1;
 }
-class QPlainTextEdit;
+namespace platform {
+class ListingView;
+}
 
-// The listing of a run, shown in the memo. Lines are gathered during the run
-// and written to the memo in one piece before anything else is shown.
+// The listing of a run, shown in the memo. The run's lines are kept by what
+// defines them and handed to the memo in one piece before anything else is
+// shown; the memo writes out only the lines on screen.
 class MemoListing final : public fattorita::Listing {
 public:
-    explicit MemoListing(QPlainTextEdit &memo) : memo_(memo) {}
+    explicit MemoListing(platform::ListingView &memo);
 
     void Clear() override;
     void Append(std::string_view line) override;
+    void AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k) override;
     void Show();
 
 private:
-    QPlainTextEdit &memo_;
-    std::string lines_;
+    platform::ListingView &memo_;
+    // A fresh one for every run: a copied selection may still read the last.
+    std::shared_ptr<fattorita::PowerListing> lines_;
 };
 
 class TForm1 : public platform::Form {

@@ -58,13 +58,13 @@ private slots:
         row("Label2", "QLabel", {16, 56, 78, 16}, "Divisibie per:", "", false, sans, 13, false);
         row("SpeedButton1", "QToolButton", {352, 248, 97, 25}, "&Uscita", "Esce dal programma", true, sans, 11, false);
         row("Label4", "QLabel", {264, 56, 60, 13}, "Congruenze:", "", false, sans, 11, false);
-        row("Edit1", "QLineEdit", {136, 16, 313, 21}, "", "il numero da controllare", true, sans, 11, true);
+        row("Edit1", "platform::NumberField", {136, 16, 313, 21}, "", "il numero da controllare", true, sans, 11, true);
         row("ComboBox1", "QComboBox", {136, 56, 73, 21}, "2", "il divisore", true, sans, 11, true);
         row("GroupBox1", "QGroupBox", {112, 104, 113, 97}, " E' Divisibile? ", kNotEvaluated, true, sans, 11, false);
         row("Label3", "QLabel", {32, 32, 21, 37}, "X", kNotEvaluated, true, sans, 32, false);
         row("BitBtn1", "QPushButton", {144, 248, 91, 25}, "&Esegui", "", false, sans, 11, true);
         row("BitBtn2", "QPushButton", {248, 248, 89, 25}, "&Refresh", "Cancella i dati inseriti", true, sans, 11, true);
-        row("Memo1", "QPlainTextEdit", {264, 72, 185, 145}, "", "", false, mono, 11, true);
+        row("Memo1", "platform::ListingView", {264, 72, 185, 145}, "", "", false, mono, 11, true);
     }
     void controlsAreLaidOutAsDescribed()
     {
@@ -114,10 +114,26 @@ private slots:
         QCOMPARE(Form1->height(), 284 + Form1->menuBar()->height());
         QCOMPARE(Form1->minimumSize(), Form1->maximumSize());
         QVERIFY(!Form1->windowIcon().isNull());
-        QCOMPARE(Main().Edit1->maxLength(), std::numeric_limits<int>::max());
-        QVERIFY(Main().Memo1->isReadOnly());
-        QCOMPARE(Main().Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(Main().Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(Main().Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+
+    void listingIsReadOnlyAndWrapsItsLongLines()
+    {
+        Evaluate(u"4294967294"_s, u"2147483647"_s);
+        const QString before = Main().Memo1->toPlainText();
+        Main().Memo1->setFocus();
+        QTest::keyClicks(Main().Memo1, u"123"_s);
+        QTest::keyClick(Main().Memo1, Qt::Key_Backspace);
+        QCOMPARE(Main().Memo1->toPlainText(), before);
+        // "10^9 = 1000000000 (mod 2147483647)" is wider than the box: its end
+        // stands on a row below its start, and inside the box.
+        const qint64 start = before.indexOf(u"10^9 "_s), end = before.size() - 1;
+        Main().Memo1->ensureOffsetVisible(end);
+        const QRect first = Main().Memo1->characterRect(start), last = Main().Memo1->characterRect(end);
+        QVERIFY(!first.isEmpty() && !last.isEmpty());
+        QVERIFY(last.top() > first.top());
+        QVERIFY(last.right() < Main().Memo1->viewport()->width());
     }
 
     void wholeWindowScalesWithTheScreen()
@@ -519,11 +535,15 @@ private slots:
         QCOMPARE(Main().ComboBox1->currentText(), divisor);
 
         // The input comes back with its whole text selected: what is typed next replaces it.
-        QLineEdit *field = focus == u"Edit1"_s ? Main().Edit1 : Main().ComboBox1->lineEdit();
+        const auto field = [&focus] {
+            return focus == u"Edit1"_s
+                ? std::pair{Main().Edit1->selectedText(), Main().Edit1->text()}
+                : std::pair{Main().ComboBox1->lineEdit()->selectedText(), Main().ComboBox1->currentText()};
+        };
         QTRY_COMPARE(QApplication::activeWindow(), Form1);
-        QCOMPARE(field->selectedText(), field->text());
+        QCOMPARE(field().first, field().second);
         QTest::keyClicks(QApplication::focusWidget(), u"5"_s);
-        QCOMPARE(field->text(), u"5"_s);
+        QCOMPARE(field().second, u"5"_s);
     }
 
     void errorLeavesTheShownResultAlone()

@@ -1,0 +1,152 @@
+#!/usr/bin/python3
+"""The window program with numbers of millions of digits, driven on an X server
+as a user drives it (keys through xdotool, the clipboard through xclip) and
+timed from outside until the window shows the result, read through the
+accessibility bus. Run by bench/window_scale.sh, which starts the X server,
+the window manager and the buses.
+
+Reports: a paste of 10^7 digits until the number box holds them; one
+keystroke at 10^6 digits (median of several); Enter with divisor 2 and with
+2147483647 on 10^7 digits until the verdict shows and the listing answers;
+and the peak memory with a listing of 10^7 lines, against the number's size.
+"""
+
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+program = sys.argv[1]
+digits_7 = int(os.environ.get("DIGITS", 10_000_000))
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
+
+
+def typed(text):
+    subprocess.run(["xdotool", "type", text], check=True)
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for _ in range(100):
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == os.path.basename(program):
+                return app
+        time.sleep(0.1)
+    sys.exit("the program did not appear on the accessibility bus")
+
+
+def find(node, role, name=None):
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is None:
+            continue
+        if child.getRoleName() == role and (name is None or child.name == name):
+            return child
+        found = find(child, role, name)
+        if found is not None:
+            return found
+    return None
+
+
+def wait_until(condition, limit=120):
+    start = time.perf_counter()
+    while not condition():
+        if time.perf_counter() - start > limit:
+            sys.exit("timed out")
+        time.sleep(0.002)
+    return time.perf_counter() - start
+
+
+def to_clipboard(text_file):
+    # xclip serves the clipboard from the background until another owner comes.
+    subprocess.run(["xclip", "-selection", "clipboard", "-i", text_file], check=True)
+
+
+def peak_kb(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def main():
+    scratch = tempfile.mkdtemp()
+    number_7 = os.path.join(scratch, "n7")
+    number_6 = os.path.join(scratch, "n6")
+    pattern = b"3141592653589793238462643383279502884197169399375105820974944592"
+    with open(number_7, "wb") as out:
+        out.write((pattern * (digits_7 // len(pattern) + 1))[:digits_7])
+    with open(number_6, "wb") as out:
+        out.write((pattern * (digits_7 // 10 // len(pattern) + 1))[: digits_7 // 10])
+
+    window = subprocess.Popen([program], env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    try:
+        app = application()
+        number = find(app, "text", "Inserire un numero:").queryText()
+        result = lambda: find(app, "label", None)
+        time.sleep(1)
+
+        # One keystroke with 10^6 digits in the box.
+        to_clipboard(number_6)
+        key("ctrl+v")
+        wait_until(lambda: number.characterCount == digits_7 // 10)
+        strokes = []
+        for i in range(7):
+            before = number.characterCount
+            start = time.perf_counter()
+            key("7")
+            wait_until(lambda: number.characterCount == before + 1)
+            strokes.append(time.perf_counter() - start)
+
+        # A paste of 10^7 digits over the selected box.
+        key("ctrl+a")
+        to_clipboard(number_7)
+        start = time.perf_counter()
+        key("ctrl+v")
+        wait_until(lambda: number.characterCount == digits_7)
+        paste = time.perf_counter() - start
+
+        def run(divisor):
+            key("Tab")
+            typed(divisor)
+            label = lambda: [find(app, "label", name) for name in ("SI", "NO")]
+            start = time.perf_counter()
+            key("Return")
+            wait_until(lambda: any(label()))
+            # The listing answers: its text and its last line's place on screen.
+            listing = find(app, "text", "Congruenze:").queryText()
+            count = listing.characterCount
+            shown = time.perf_counter() - start
+            key("shift+Tab")  # back to the number box
+            return shown, count
+
+        two, _ = run("2")
+        two_peak = peak_kb(window.pid)
+        large, _ = run("2147483647")
+
+        print(f"paste of {digits_7} digits until the box holds them:      {paste:6.3f} s  (target 1 s)")
+        print(f"one keystroke with {digits_7 // 10} digits, median of 7:          {statistics.median(strokes) * 1000:6.1f} ms (target 50 ms)")
+        print(f"Enter, divisor 2, {digits_7} digits, verdict and listing:   {two:6.3f} s  (target 0.5 s)")
+        print(f"Enter, divisor 2147483647, verdict and listing:          {large:6.3f} s  (target 0.5 s)")
+        number_kb = digits_7 // 1024
+        print(f"peak memory with the {digits_7}-line listing: {two_peak} KB, "
+              f"{two_peak / number_kb:.1f} times the number's {number_kb} KB "
+              f"(target {4 * number_kb + 100 * 1024} KB: 4 times the number and 100 MiB)")
+    finally:
+        window.kill()
+        window.wait()
+        for name in ("n7", "n6"):
+            os.remove(os.path.join(scratch, name))
+        os.rmdir(scratch)
+
+
+main()

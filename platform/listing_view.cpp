@@ -1,0 +1,615 @@
+#include "platform/listing_view.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <climits>
+
+namespace platform {
+
+namespace {
+
+// A copied part of the lines: its text is written out when it is pasted,
+// and kept once written.
+class LinesText final : public QMimeData {
+public:
+    LinesText(std::shared_ptr<const ListingView::Lines> lines, qint64 from, qint64 to)
+        : lines_(std::move(lines)),
+          from_(from),
+          to_(to)
+    {
+    }
+
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString &mime) const override { return mime == u"text/plain"; }
+
+protected:
+    QVariant retrieveData(const QString &mime, QMetaType) const override
+    {
+        if (mime != u"text/plain")
+            return {};
+        if (text_.isNull())
+            text_ = lines_->text(from_, to_);
+        return text_;
+    }
+
+private:
+    std::shared_ptr<const ListingView::Lines> lines_;
+    qint64 from_, to_;
+    mutable QString text_;
+};
+
+// Texts up to this size go with the accessibility events that tell of a
+// change; a larger one is only said to have changed.
+constexpr qint64 kTextInEvents = 1 << 16;
+
+// The word around column in a line, as a double click selects it.
+std::pair<qsizetype, qsizetype> WordAround(const QString &line, qsizetype column)
+{
+    if (line.isEmpty())
+        return {0, 0};
+    column = std::clamp<qsizetype>(column, 0, line.size() - 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line);
+    finder.setPosition(column);
+    const qsizetype begin = finder.isAtBoundary() ? column : finder.toPreviousBoundary();
+    finder.setPosition(column);
+    const qsizetype end = finder.toNextBoundary();
+    return {std::max<qsizetype>(begin, 0), end < 0 ? line.size() : end};
+}
+
+}  // namespace
+
+ListingView::ListingView(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_KeyCompression, false);
+    verticalScrollBar()->setSingleStep(1);
+}
+
+ListingView::~ListingView() = default;
+
+qint64 ListingView::count() const { return lines_ ? lines_->count() : 0; }
+
+void ListingView::setLines(std::shared_ptr<const Lines> lines)
+{
+    const std::shared_ptr<const Lines> old = std::move(lines_);
+    lines_ = lines && lines->count() > 0 ? std::move(lines) : nullptr;
+    anchor_ = position_ = 0;
+    Relayout();
+    verticalScrollBar()->setValue(0);
+    viewport()->update();
+
+    // Tell assistive technology: with the texts when they are small.
+    const qint64 old_length = old ? old->length() : 0, length = lines_ ? lines_->length() : 0;
+    if (old_length <= kTextInEvents && length <= kTextInEvents) {
+        QAccessibleTextUpdateEvent changed(
+            this, 0, old ? old->text(0, old_length) : QString(), lines_ ? lines_->text(0, length) : QString());
+        QAccessible::updateAccessibility(&changed);
+    } else {
+        QAccessibleEvent changed(this, QAccessible::VisibleDataChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void ListingView::clear() { setLines(nullptr); }
+
+QString ListingView::toPlainText() const { return lines_ ? lines_->text(0, lines_->length()) : QString(); }
+
+qint64 ListingView::blockCount() const { return std::max<qint64>(1, count()); }
+
+void ListingView::setSelection(qint64 anchor, qint64 position)
+{
+    const qint64 length = lines_ ? lines_->length() : 0;
+    const qint64 old_anchor = anchor_, old_position = position_;
+    anchor_ = std::clamp<qint64>(anchor, 0, length);
+    position_ = std::clamp<qint64>(position, 0, length);
+    if (anchor_ != old_anchor || position_ != old_position)
+        SelectionChanged(old_anchor, old_position);
+}
+
+void ListingView::SelectionChanged(qint64 old_anchor, qint64 old_position)
+{
+    viewport()->update();
+    if (position_ != old_position) {
+        QAccessibleTextCursorEvent moved(this, static_cast<int>(std::min<qint64>(position_, INT_MAX)));
+        QAccessible::updateAccessibility(&moved);
+    }
+    if (anchor_ != old_anchor || position_ != old_position) {
+        QAccessibleTextSelectionEvent selected(this,
+            static_cast<int>(std::min(std::min(anchor_, position_), qint64(INT_MAX))),
+            static_cast<int>(std::min(std::max(anchor_, position_), qint64(INT_MAX))));
+        QAccessible::updateAccessibility(&selected);
+    }
+}
+
+QString ListingView::selectedText() const
+{
+    if (!lines_ || !hasSelectedText())
+        return QString();
+    return lines_->text(std::min(anchor_, position_), std::max(anchor_, position_));
+}
+
+void ListingView::selectAll() { setSelection(0, lines_ ? lines_->length() : 0); }
+
+void ListingView::copy() const
+{
+    if (lines_ && hasSelectedText())
+        QApplication::clipboard()->setMimeData(
+            new LinesText(lines_, std::min(anchor_, position_), std::max(anchor_, position_)));
+}
+
+void ListingView::ToSelectionClipboard() const
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    if (lines_ && hasSelectedText() && clipboard->supportsSelection())
+        clipboard->setMimeData(
+            new LinesText(lines_, std::min(anchor_, position_), std::max(anchor_, position_)), QClipboard::Selection);
+}
+
+qint64 ListingView::firstVisibleLine() const { return verticalScrollBar()->value(); }
+
+QTextLayout &ListingView::Layout(qint64 line) const
+{
+    std::unique_ptr<QTextLayout> &layout = layouts_[line];
+    if (!layout) {
+        layout = std::make_unique<QTextLayout>(lines_->line(line), font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        const qreal width = std::max(1, viewport()->width() - 2 * kMargin);
+        qreal y = 0;
+        layout->beginLayout();
+        for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
+            row.setLineWidth(width);
+            row.setPosition(QPointF(0, y));
+            y += row.height();
+        }
+        layout->endLayout();
+    }
+    return *layout;
+}
+
+int ListingView::LineHeight(qint64 line) const { return qCeil(Layout(line).boundingRect().height()); }
+
+template <class Visit> void ListingView::ForEachVisibleLine(Visit visit) const
+{
+    int y = kMargin;
+    for (qint64 line = firstVisibleLine(); line < count() && y < viewport()->height(); ++line) {
+        visit(line, y);
+        y += LineHeight(line);
+    }
+}
+
+void ListingView::Relayout()
+{
+    layouts_.clear();
+    UpdateScrollBar();
+}
+
+void ListingView::UpdateScrollBar()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const qint64 lines = count();
+    // As far as it scrolls: the first of the last lines that fill the box.
+    int room = viewport()->height() - 2 * kMargin;
+    qint64 top = lines;
+    while (top > 0 && room >= LineHeight(top - 1))
+        room -= LineHeight(--top);
+    if (top == lines && lines > 0)
+        top = lines - 1;  // a last line taller than the box
+    bar->setRange(0, static_cast<int>(std::min<qint64>(top, INT_MAX)));
+    // A page is the lines fully shown from the top.
+    int shown = 0;
+    ForEachVisibleLine([&](qint64 line, int y) { shown += y + LineHeight(line) <= viewport()->height(); });
+    bar->setPageStep(std::max(1, shown - 1));
+}
+
+void ListingView::ensureLineVisible(qint64 line)
+{
+    if (!lines_)
+        return;
+    line = std::clamp<qint64>(line, 0, count() - 1);
+    if (line < firstVisibleLine()) {
+        verticalScrollBar()->setValue(static_cast<int>(line));
+        return;
+    }
+    // Lower the top until the line's bottom is inside the box.
+    qint64 top = firstVisibleLine();
+    for (;;) {
+        int y = kMargin;
+        for (qint64 n = top; n <= line; ++n)
+            y += LineHeight(n);
+        if (y <= viewport()->height() || top == line)
+            break;
+        ++top;
+    }
+    verticalScrollBar()->setValue(static_cast<int>(std::min<qint64>(top, INT_MAX)));
+}
+
+void ListingView::ensureOffsetVisible(qint64 offset)
+{
+    if (lines_)
+        ensureLineVisible(lines_->lineAt(offset));
+}
+
+QRect ListingView::characterRect(qint64 offset) const
+{
+    QRect rect;
+    if (!lines_)
+        return rect;
+    const qint64 line = lines_->lineAt(offset);
+    ForEachVisibleLine([&](qint64 n, int y) {
+        if (n != line)
+            return;
+        const QTextLayout &layout = Layout(n);
+        const int column = static_cast<int>(std::min<qint64>(offset - lines_->offset(n), layout.text().size()));
+        const QTextLine row = layout.lineForTextPosition(column);
+        if (!row.isValid())
+            return;
+        const qreal x = row.cursorToX(column);
+        const qreal next
+            = column < layout.text().size() ? row.cursorToX(column + 1) : x + fontMetrics().averageCharWidth();
+        rect = QRectF(kMargin + x, y + row.y(), std::max<qreal>(next - x, 1), row.height()).toAlignedRect();
+    });
+    return rect;
+}
+
+qint64 ListingView::offsetAt(QPoint point) const
+{
+    if (!lines_)
+        return 0;
+    qint64 found_line = firstVisibleLine();
+    int found_y = kMargin;
+    ForEachVisibleLine([&](qint64 n, int y) {
+        if (point.y() >= y) {
+            found_line = n;
+            found_y = y;
+        }
+    });
+    // The row of that line under the pointer, or its first or last.
+    const QTextLayout &layout = Layout(found_line);
+    QTextLine row = layout.lineAt(0);
+    for (int i = 0; i < layout.lineCount(); ++i)
+        if (point.y() - found_y >= layout.lineAt(i).y())
+            row = layout.lineAt(i);
+    return lines_->offset(found_line) + row.xToCursor(point.x() - kMargin);
+}
+
+void ListingView::paintEvent(QPaintEvent *)
+{
+    if (!lines_)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    const qint64 from = std::min(anchor_, position_), to = std::max(anchor_, position_);
+    ForEachVisibleLine([&](qint64 line, int y) {
+        QTextLayout &layout = Layout(line);
+        QList<QTextLayout::FormatRange> selection;
+        const qint64 start = lines_->offset(line), end = start + layout.text().size();
+        if (from < end && to > start) {
+            QTextLayout::FormatRange range;
+            range.start = static_cast<int>(std::max(from, start) - start);
+            range.length = static_cast<int>(std::min(to, end) - start) - range.start;
+            range.format.setBackground(palette().brush(QPalette::Highlight));
+            range.format.setForeground(palette().brush(QPalette::HighlightedText));
+            selection << range;
+        }
+        layout.draw(&painter, QPointF(kMargin, y), selection);
+    });
+    // Keep the layouts near the screen only.
+    const qint64 top = firstVisibleLine();
+    std::erase_if(layouts_, [top](const auto &entry) { return entry.first + 200 < top || entry.first > top + 400; });
+}
+
+void ListingView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    Relayout();
+}
+
+void ListingView::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        Relayout();
+}
+
+void ListingView::scrollContentsBy(int, int)
+{
+    UpdateScrollBar();
+    viewport()->update();
+}
+
+void ListingView::keyPressEvent(QKeyEvent *event)
+{
+    QScrollBar *bar = verticalScrollBar();
+    if (event == QKeySequence::SelectAll) {
+        selectAll();
+    } else if (event == QKeySequence::Copy) {
+        copy();
+    } else if (event == QKeySequence::MoveToStartOfDocument
+        || (event->key() == Qt::Key_Home && event->modifiers() == Qt::NoModifier)) {
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    } else if (event == QKeySequence::MoveToEndOfDocument
+        || (event->key() == Qt::Key_End && event->modifiers() == Qt::NoModifier)) {
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    } else if (event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::ShiftModifier)) {
+        bar->triggerAction(event->modifiers() & Qt::ShiftModifier ? QAbstractSlider::SliderPageStepSub
+                                                                  : QAbstractSlider::SliderPageStepAdd);
+    } else {
+        QAbstractScrollArea::keyPressEvent(event);  // arrows and pages scroll; the rest goes to the window
+        return;
+    }
+    event->accept();
+}
+
+void ListingView::SelectTo(qint64 offset)
+{
+    if (!lines_)
+        return;
+    switch (unit_) {
+    case Unit::Character:
+        setSelection(anchor_, offset);
+        break;
+    case Unit::Word:
+    case Unit::Line: {
+        const qint64 line = lines_->lineAt(offset), start = lines_->offset(line);
+        qint64 begin = start, end = start + lines_->line(line).size();
+        if (unit_ == Unit::Word) {
+            const auto [word_begin, word_end] = WordAround(lines_->line(line), offset - start);
+            begin = start + word_begin;
+            end = start + word_end;
+        }
+        if (offset < unit_anchor_begin_)
+            setSelection(unit_anchor_end_, begin);
+        else
+            setSelection(unit_anchor_begin_, std::max(end, unit_anchor_end_));
+        break;
+    }
+    }
+}
+
+void ListingView::SelectWordAt(qint64 offset)
+{
+    const qint64 line = lines_->lineAt(offset), start = lines_->offset(line);
+    const auto [begin, end] = WordAround(lines_->line(line), offset - start);
+    setSelection(start + begin, start + end);
+}
+
+void ListingView::SelectLineAt(qint64 offset)
+{
+    const qint64 line = lines_->lineAt(offset), start = lines_->offset(line);
+    setSelection(start, start + lines_->line(line).size());
+}
+
+void ListingView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !lines_) {
+        event->ignore();
+        return;
+    }
+    const QPoint at = event->position().toPoint();
+    const qint64 offset = offsetAt(at);
+    if (triple_click_.isActive() && (at - double_click_at_).manhattanLength() < QApplication::startDragDistance()) {
+        triple_click_.stop();
+        SelectLineAt(offset);
+        unit_ = Unit::Line;
+    } else if (event->modifiers() & Qt::ShiftModifier) {
+        unit_ = Unit::Character;
+        SelectTo(offset);
+    } else {
+        unit_ = Unit::Character;
+        setSelection(offset, offset);
+    }
+    unit_anchor_begin_ = std::min(anchor_, position_);
+    unit_anchor_end_ = std::max(anchor_, position_);
+    selecting_ = true;
+}
+
+void ListingView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !lines_) {
+        event->ignore();
+        return;
+    }
+    SelectWordAt(offsetAt(event->position().toPoint()));
+    unit_ = Unit::Word;
+    unit_anchor_begin_ = std::min(anchor_, position_);
+    unit_anchor_end_ = std::max(anchor_, position_);
+    selecting_ = true;
+    double_click_at_ = event->position().toPoint();
+    triple_click_.start(QApplication::doubleClickInterval(), this);
+}
+
+void ListingView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!selecting_ || !(event->buttons() & Qt::LeftButton))
+        return;
+    pointer_ = event->position().toPoint();
+    if (pointer_.y() < 0 || pointer_.y() >= viewport()->height()) {
+        if (!scroll_timer_.isActive())
+            scroll_timer_.start(50, this);
+    } else {
+        scroll_timer_.stop();
+    }
+    SelectTo(offsetAt(pointer_));
+}
+
+void ListingView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    scroll_timer_.stop();
+    if (selecting_)
+        ToSelectionClipboard();
+    selecting_ = false;
+}
+
+void ListingView::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == triple_click_.timerId()) {
+        triple_click_.stop();
+    } else if (event->timerId() == scroll_timer_.timerId()) {
+        // Selecting beyond the box scrolls it a line at a time.
+        verticalScrollBar()->triggerAction(
+            pointer_.y() < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+        SelectTo(offsetAt(QPoint(pointer_.x(), std::clamp(pointer_.y(), 0, viewport()->height() - 1))));
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
+}
+
+void ListingView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListingView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+namespace {
+
+int Clamped(qint64 value) { return static_cast<int>(std::clamp<qint64>(value, 0, INT_MAX)); }
+
+// A screen reader reads the box as a read-only text with its lines, through
+// the same questions it asks of any text, answered from the lines on demand.
+class ListingViewAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit ListingViewAccessible(ListingView *view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+    ListingView *view() const { return static_cast<ListingView *>(object()); }
+    qint64 length() const { return view()->lines() ? view()->lines()->length() : 0; }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.readOnly = true;
+        state.multiLine = true;
+        state.selectableText = true;
+        return state;
+    }
+
+    // The text is read through the text interface, a part at a time.
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? QString() : QAccessibleWidget::text(t);
+    }
+
+    int characterCount() const override { return Clamped(length()); }
+    QString text(int start, int end) const override
+    {
+        return view()->lines() ? view()->lines()->text(start, end) : QString();
+    }
+    int cursorPosition() const override { return Clamped(view()->position()); }
+    void setCursorPosition(int position) override { view()->setSelection(position, position); }
+    int selectionCount() const override { return view()->hasSelectedText() ? 1 : 0; }
+    void selection(int index, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && view()->hasSelectedText()) {
+            *start = Clamped(std::min(view()->anchor(), view()->position()));
+            *end = Clamped(std::max(view()->anchor(), view()->position()));
+        }
+    }
+    void addSelection(int start, int end) override { view()->setSelection(start, end); }
+    void setSelection(int, int start, int end) override { view()->setSelection(start, end); }
+    void removeSelection(int) override { view()->setSelection(view()->position(), view()->position()); }
+
+    QRect characterRect(int offset) const override
+    {
+        const QRect rect = view()->characterRect(offset);
+        return rect.isEmpty() ? rect : QRect(view()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return Clamped(view()->offsetAt(view()->viewport()->mapFromGlobal(point)));
+    }
+    void scrollToSubstring(int start, int) override { view()->ensureOffsetVisible(start); }
+    QString attributes(int offset, int *start, int *end) const override
+    {
+        *start = *end = offset;
+        return QString();
+    }
+
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
+    {
+        const auto [from, to] = Unit(offset, boundary);
+        *start = Clamped(from);
+        *end = Clamped(to);
+        return text(*start, *end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
+    {
+        const qint64 before = Unit(offset, boundary).first - 1;
+        if (before < 0) {
+            *start = *end = 0;
+            return QString();
+        }
+        return textAtOffset(Clamped(before), boundary, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
+    {
+        const qint64 after = Unit(offset, boundary).second + (boundary == QAccessible::CharBoundary ? 0 : 1);
+        if (after >= length()) {
+            *start = *end = Clamped(length());
+            return QString();
+        }
+        return textAtOffset(Clamped(after), boundary, start, end);
+    }
+
+private:
+    // The character, word, line (sentences and paragraphs are lines here) or
+    // whole text around offset.
+    std::pair<qint64, qint64> Unit(qint64 offset, QAccessible::TextBoundaryType boundary) const
+    {
+        const std::shared_ptr<const ListingView::Lines> &lines = view()->lines();
+        if (!lines)
+            return {0, 0};
+        offset = std::clamp<qint64>(offset, 0, lines->length());
+        if (boundary == QAccessible::NoBoundary)
+            return {0, lines->length()};
+        if (boundary == QAccessible::CharBoundary)
+            return {offset, std::min(offset + 1, lines->length())};
+        const qint64 line = lines->lineAt(offset), start = lines->offset(line);
+        const QString text = lines->line(line);
+        if (boundary == QAccessible::WordBoundary) {
+            const auto [begin, end] = WordAround(text, offset - start);
+            return {start + begin, start + end};
+        }
+        return {start, start + text.size()};
+    }
+};
+
+}  // namespace
+
+QAccessibleInterface *ListingView::AccessibleFor(QObject *object)
+{
+    auto *view = qobject_cast<ListingView *>(object);
+    return view ? new ListingViewAccessible(view) : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,122 @@
+// A read-only box of many lines, as a memo shows a listing: a fixed-pitch
+// face, long lines wrapped at the box's width, a vertical scroll bar,
+// selection by mouse and keyboard, copying, and what a screen reader reads
+// of a read-only text. It holds no text of its own: it asks its Lines for the
+// few lines on screen, so ten million lines cost no more than ten, and a
+// copied selection is written out only when it is pasted.
+//
+// It scrolls by lines, as the classic memo does: the scroll bar's value is
+// the first line shown.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class QAccessibleInterface;
+class QTextLayout;
+
+namespace platform {
+
+class ListingView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // The text the box shows: its lines joined by line feeds. Offsets count
+    // the characters of that text from 0.
+    class Lines {
+    public:
+        virtual ~Lines() = default;
+        virtual qint64 count() const = 0;
+        virtual QString line(qint64 n) const = 0;
+        virtual qint64 length() const = 0;             // of the whole text
+        virtual qint64 offset(qint64 line) const = 0;  // where the line starts
+        virtual qint64 lineAt(qint64 offset) const = 0;
+        virtual QString text(qint64 from, qint64 to) const = 0;
+    };
+
+    explicit ListingView(QWidget *parent = nullptr);
+    ~ListingView() override;
+
+    // Shows these lines from the first, with nothing selected. The lines
+    // must not change while they are shown (or copied).
+    void setLines(std::shared_ptr<const Lines> lines);
+    void clear();
+    const std::shared_ptr<const Lines> &lines() const { return lines_; }
+
+    // The whole text, and as many lines as a text document of it has (an
+    // empty one has one). For small listings: tests, tools.
+    QString toPlainText() const;
+    qint64 blockCount() const;
+
+    // The selection, between the anchor (where it was started) and the
+    // position (where it was extended to).
+    qint64 anchor() const { return anchor_; }
+    qint64 position() const { return position_; }
+    void setSelection(qint64 anchor, qint64 position);
+    bool hasSelectedText() const { return anchor_ != position_; }
+    QString selectedText() const;
+    void selectAll();
+    void copy() const;
+
+    qint64 firstVisibleLine() const;
+    // Scrolls as little as shows the line (or the character at offset).
+    void ensureLineVisible(qint64 line);
+    void ensureOffsetVisible(qint64 offset);
+
+    // Where the character at offset stands in the box's viewport (empty when
+    // not on screen), and the offset of the character at a viewport point.
+    QRect characterRect(qint64 offset) const;
+    qint64 offsetAt(QPoint point) const;
+
+    // What assistive technology reads of a box (accessibility.cpp asks).
+    static QAccessibleInterface *AccessibleFor(QObject *object);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    static constexpr int kMargin = 4;  // around the text, as a text document has
+
+    qint64 count() const;
+    // The line laid out at the box's width; kept while it is on screen.
+    QTextLayout &Layout(qint64 line) const;
+    int LineHeight(qint64 line) const;
+    void Relayout();
+    void UpdateScrollBar();
+    // Each line on screen with the top of its layout in the viewport.
+    template <class Visit> void ForEachVisibleLine(Visit visit) const;
+    void SelectTo(qint64 offset);
+    void SelectWordAt(qint64 offset);
+    void SelectLineAt(qint64 offset);
+    void ToSelectionClipboard() const;
+    void SelectionChanged(qint64 old_anchor, qint64 old_position);
+
+    std::shared_ptr<const Lines> lines_;
+    qint64 anchor_ = 0, position_ = 0;
+    mutable std::map<qint64, std::unique_ptr<QTextLayout>> layouts_;
+    // Selecting with the mouse: word or line selection after a double or
+    // triple click, and scrolling while the pointer is beyond the box.
+    enum class Unit { Character, Word, Line } unit_ = Unit::Character;
+    qint64 unit_anchor_begin_ = 0, unit_anchor_end_ = 0;
+    bool selecting_ = false;
+    QBasicTimer scroll_timer_;
+    QPoint pointer_;
+    QBasicTimer triple_click_;
+    QPoint double_click_at_;
+};
+
+}  // namespace platform

@@ -1,0 +1,226 @@
+// The number box and the listing with long inputs: the listing shows and
+// copies exactly the lines the run produced, and scrolls and selects across
+// a million lines; the number box types, selects, pastes and undoes in a
+// number of a million digits.
+
+#include "tests/gui/support.h"
+
+#include "evaluation/evaluation.h"
+#include "ui/unit1.h"
+#include "ui/window_references.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QScrollBar>
+
+#include <random>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using support::Evaluate;
+using support::Main;
+
+// The lines the run itself produces for these inputs, joined as the listing's text.
+QString RunLines(const QString &number, const QString &divisor)
+{
+    fattorita::LineList lines;
+    fattorita::Evaluation evaluation;
+    const QByteArray n = number.toUtf8(), d = divisor.toUtf8();
+    evaluation.Run(std::string_view(n.data(), static_cast<std::size_t>(n.size())),
+        std::string_view(d.data(), static_cast<std::size_t>(d.size())), lines);
+    QStringList joined;
+    for (const std::string &line : lines.lines)
+        joined << QString::fromStdString(line);
+    return joined.join(u'\n');
+}
+
+QString Digits(std::size_t length, std::uint64_t seed)
+{
+    std::mt19937_64 random(seed);
+    QString digits(static_cast<qsizetype>(length), u'0');
+    for (QChar &c : digits)
+        c = QChar(u'0' + static_cast<char16_t>(random() % 10));
+    return digits;
+}
+
+}  // namespace
+
+class LongInputsTest : public support::WindowTest {
+    Q_OBJECT
+
+private slots:
+    void listingShowsAndCopiesExactlyTheRunsLines_data()
+    {
+        QTest::addColumn<QString>("divisor");
+        QTest::addColumn<int>("length");
+        // Short periods, long ones, and divisors whose period never closes.
+        for (const char *divisor : {"7", "97", "$B", "2", "5", "65537", "2147483647"})
+            for (const int length : {1, 300, 2500})
+                QTest::addRow("%s, %d digits", divisor, length) << QString::fromUtf8(divisor) << length;
+    }
+    void listingShowsAndCopiesExactlyTheRunsLines()
+    {
+        QFETCH(QString, divisor);
+        QFETCH(int, length);
+        const QString number = Digits(static_cast<std::size_t>(length), static_cast<std::uint64_t>(length));
+        Evaluate(number, divisor);
+        const QString expected = RunLines(number, divisor);
+        QCOMPARE(Main().Memo1->toPlainText(), expected);
+        Main().Memo1->setFocus();
+        QTest::keyClick(Main().Memo1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(Main().Memo1, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), expected);
+    }
+
+    void millionLinesScrollSelectAndCopy()
+    {
+        const QString number = Digits(1000000, 1);
+        Evaluate(number, u"2"_s);
+        platform::ListingView *memo = Main().Memo1;
+        QCOMPARE(memo->blockCount(), 1000000);
+        memo->setFocus();
+
+        // To the end and back: the last line is on screen, then the first.
+        QTest::keyClick(memo, Qt::Key_End, Qt::ControlModifier);
+        const qint64 last = memo->lines()->offset(999999);
+        QVERIFY(!memo->characterRect(last).isEmpty());
+        QCOMPARE(memo->verticalScrollBar()->value(), memo->verticalScrollBar()->maximum());
+        QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(memo->firstVisibleLine(), 0);
+        QTest::keyClick(memo, Qt::Key_PageDown);
+        QCOMPARE(memo->firstVisibleLine(), memo->verticalScrollBar()->pageStep());
+
+        // Anywhere in the middle at once.
+        memo->verticalScrollBar()->setValue(500000);
+        const QRect middle = memo->characterRect(memo->lines()->offset(500000));
+        QVERIFY(!middle.isEmpty());
+        QCOMPARE(memo->lines()->line(500000), u"10^500000 = 0 (mod 2)"_s);
+
+        // A drag from the start of that line to the start of the next selects it and its line feed.
+        const QRect next = memo->characterRect(memo->lines()->offset(500001));
+        QVERIFY(!next.isEmpty());
+        QTest::mousePress(memo->viewport(), Qt::LeftButton, {}, middle.topLeft() + QPoint(0, 2));
+        QTest::mouseMove(memo->viewport(), next.topLeft() + QPoint(0, 2));
+        QTest::mouseRelease(memo->viewport(), Qt::LeftButton, {}, next.topLeft() + QPoint(0, 2));
+        QCOMPARE(memo->selectedText(), u"10^500000 = 0 (mod 2)\n"_s);
+        QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), u"10^500000 = 0 (mod 2)\n"_s);
+
+        // A double click selects a word, a triple click the line.
+        const QPoint on_place = memo->characterRect(memo->lines()->offset(500000) + 4).center();
+        QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, on_place);
+        QCOMPARE(memo->selectedText(), u"500000"_s);
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, on_place);
+        QCOMPARE(memo->selectedText(), u"10^500000 = 0 (mod 2)"_s);
+
+        // Everything, copied: built when it is pasted.
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
+        const QString all = QApplication::clipboard()->text();
+        QVERIFY(all.startsWith(u"10^0 = 1 (mod 2)\n10^1 = 0 (mod 2)\n"_s));
+        QVERIFY(all.endsWith(u"\n10^999999 = 0 (mod 2)"_s));
+        QCOMPARE(all.count(u'\n'), 999999);
+    }
+
+    void listingReadsAsATextWithItsLines()
+    {
+        Evaluate(u"1001"_s, u"7"_s);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(Main().Memo1);
+        QAccessibleTextInterface *text = read->textInterface();
+        QVERIFY(text);
+        const QString expected = u"10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)"_s;
+        QCOMPARE(text->characterCount(), expected.size());
+        QCOMPARE(text->text(0, text->characterCount()), expected);
+        int start = 0, end = 0;
+        QCOMPARE(text->textAtOffset(20, QAccessible::LineBoundary, &start, &end), u"10^1 = 3 (mod 7)"_s);
+        QCOMPARE(text->textAfterOffset(20, QAccessible::LineBoundary, &start, &end), u"10^2 = 2 (mod 7)"_s);
+        QCOMPARE(text->textBeforeOffset(20, QAccessible::LineBoundary, &start, &end), u"10^0 = 1 (mod 7)"_s);
+        text->setSelection(0, 17, 33);
+        QCOMPARE(Main().Memo1->selectedText(), u"10^1 = 3 (mod 7)"_s);
+        QVERIFY(read->state().readOnly && read->state().multiLine);
+    }
+
+    void millionDigitNumberTypesSelectsPastesAndUndoes()
+    {
+        platform::NumberField *edit = Main().Edit1;
+        const QString number = Digits(1000000, 2);
+        edit->setFocus();
+        edit->setText(number);
+        QCOMPARE(edit->cursorPosition(), number.size());
+
+        QTest::keyClick(edit, Qt::Key_5);
+        QCOMPARE(edit->text().size(), 1000001);
+        QVERIFY(edit->text().endsWith(u'5'));
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), number);
+
+        // Home, then all of it selected from the keyboard, copied, and pasted
+        // at the end: twice the number, and one undo brings it back.
+        QTest::keyClick(edit, Qt::Key_Home);
+        QCOMPARE(edit->cursorPosition(), 0);
+        QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+        QCOMPARE(edit->selectedText(), number);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), number + number);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), number);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(edit->text(), number + number);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+
+        // Typed characters undo together; a double click selects the digits.
+        QTest::keyClicks(edit, u"x12"_s);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->text(), number);
+        QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(10, edit->height() / 2));
+        QCOMPARE(edit->selectedText(), number);
+
+        // Cut leaves the box empty, with the change event raised.
+        int changes = 0;
+        connect(edit, &platform::NumberField::textChanged, this, [&changes] { ++changes; });
+        QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(changes, 1);
+        QCOMPARE(QApplication::clipboard()->text(), number);
+    }
+
+    void pasteTakesTheFirstLineOfTheClipboard_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("pasted");
+        QTest::newRow("line feed") << u"123\n456"_s << u"123"_s;
+        QTest::newRow("carriage return and line feed") << u"123\r\n456"_s << u"123"_s;
+        QTest::newRow("NUL") << u"12"_s + QChar(0) + u"3"_s << u"12"_s;
+        QTest::newRow("one line") << u"987"_s << u"987"_s;
+    }
+    void pasteTakesTheFirstLineOfTheClipboard()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, pasted);
+        QApplication::clipboard()->setText(clipboard);
+        Main().Edit1->setFocus();
+        QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Main().Edit1->text(), pasted);
+    }
+
+    void numberBoxReadsAsAnEditBox()
+    {
+        Main().Edit1->setText(u"1001"_s);
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(Main().Edit1);
+        QAccessibleTextInterface *text = read->textInterface();
+        QVERIFY(text && read->editableTextInterface());
+        QCOMPARE(text->characterCount(), 4);
+        QCOMPARE(text->text(0, 4), u"1001"_s);
+        QCOMPARE(read->text(QAccessible::Value), u"1001"_s);
+        read->editableTextInterface()->insertText(4, u"7"_s);  // as a screen reader types
+        QCOMPARE(Main().Edit1->text(), u"10017"_s);
+        QCOMPARE(Main().Label3->text(), u"X"_s);
+    }
+};
+
+FATTORITA_GUI_TEST_MAIN(LongInputsTest)
+#include "long_inputs_test.moc"
