@@ -1,11 +1,18 @@
 // libFuzzer target over the Integer conversion and the evaluation run.
 // Input: the divisor text, a newline, the number text. On every input:
-// nothing crashes, the outcome is one of the defined ones, and a verdict
-// agrees with the plain Horner remainder.
+// nothing crashes, the outcome is one of the defined ones, every congruence
+// line is the right one in its place, the window's listing holds the same
+// lines, and a verdict agrees with the plain Horner remainder.
+//
+// Divisors are kept cheap to check, so that the fuzzer spends its time on
+// the conversion and the run: one whose value is large takes only the digit
+// pass, and is then replaced by a small one derived from it. The divisor
+// check itself has its own target.
 
-#include "evaluation/divisor.h"
+#include "evaluation/digits.h"
 #include "evaluation/evaluation.h"
 #include "evaluation/integer.h"
+#include "evaluation/power_listing.h"
 #include "tests/reference/literal_run.h"
 
 #include <cstdint>
@@ -28,41 +35,92 @@ bool IsKnownMessage(std::string_view message)
         || message == fattorita::kNotANumber;
 }
 
+// Checks each line as it comes (places 0, 1, 2, ...; each residue ten times
+// the last; none back at 1 after place 0) and hands it on to the window's
+// listing.
+class CheckedListing final : public fattorita::Listing {
+public:
+    void Clear() override
+    {
+        lines = 0;
+        window.Clear();
+    }
+    void Append(std::string_view) override { Check(false); }  // the run gives places, not texts
+    void AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k) override
+    {
+        Check(place == lines);
+        Check(k >= 2 && residue >= 0 && residue < k);
+        const std::int64_t expected = place == 0 ? 1 % k : (std::int64_t{last} * 10) % k;
+        Check(residue == expected);
+        Check(place == 0 || residue != 1 % k);
+        last = residue;
+        last_k = k;
+        ++lines;
+        window.AppendPower(place, residue, k);
+    }
+
+    std::uint64_t lines = 0;
+    fattorita::Integer last = 0;
+    fattorita::Integer last_k = 0;
+    fattorita::PowerListing window;
+};
+
+// Divisors up to this value are checked in microseconds.
+constexpr fattorita::Integer kCheapestAbove = 1 << 12;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char *>(data), size);
     const std::size_t split = input.find('\n');
-    const std::string_view divisor = input.substr(0, split);
     const std::string_view number = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
 
     const std::optional<fattorita::Integer> value = fattorita::ToInteger(input);
     if (value && !input.empty() && input.find_first_not_of(" +-0123456789") == std::string_view::npos) {
         // A decimal form that converts must read back as the same number.
-        const std::string text = std::to_string(*value);
         Check(std::strtoll(std::string(input).c_str(), nullptr, 10) == *value);
-        Check(fattorita::ToInteger(text) == value);
+        Check(fattorita::ToInteger(std::to_string(*value)) == value);
     }
 
-    // Wilson's test accepts exactly the primes.
+    std::string divisor(input.substr(0, split));
+    if (const auto large = fattorita::ToInteger(divisor); large && *large > kCheapestAbove) {
+        // The digit pass with the large value itself, prime or not, against
+        // the plain remainder: what the run computes with it.
+        const auto K = static_cast<std::uint64_t>(*large);
+        const std::optional<fattorita::Integer> residue = fattorita::DecimalResidue(number, *large);
+        const bool digits = number.find_first_not_of("0123456789") == std::string_view::npos;
+        Check(residue.has_value() == digits);
+        if (residue)
+            Check(static_cast<std::uint64_t>(*residue) == reference::HornerResidue(number, K));
+        Check(fattorita::TrailingDigitCount(number)
+            == (digits ? number.size() : number.size() - 1 - number.find_last_not_of("0123456789")));
+        divisor = std::to_string(*large % kCheapestAbove);
+    }
     const std::optional<fattorita::Integer> k = fattorita::ToInteger(divisor);
-    Check(fattorita::CheckDivisor(divisor).has_value()
-        == (k && *k > 0 && reference::IsPrime(static_cast<std::uint64_t>(*k))));
 
     fattorita::Evaluation evaluation;
-    fattorita::LineList listing;
+    CheckedListing listing;
     const fattorita::Outcome outcome = evaluation.Run(number, divisor, listing);
+    Check(listing.window.LineCount() == listing.lines);
+    if (listing.lines != 0)
+        Check(listing.window.Line(listing.lines - 1)
+            == "10^" + std::to_string(listing.lines - 1) + " = " + std::to_string(listing.last) + " (mod "
+                + std::to_string(listing.last_k) + ")");
     if (const auto *error = std::get_if<fattorita::InputError>(&outcome)) {
         Check(IsKnownMessage(error->message));
         Check((error->message == fattorita::kDivisorRefused) == (error->focus == fattorita::Input::Divisor));
-        Check(error->message == fattorita::kNotANumber || listing.lines.empty());
+        Check(error->message == fattorita::kNotANumber || listing.lines == 0);
+        // Refused exactly when it is not a prime.
+        if (error->message == fattorita::kDivisorRefused)
+            Check(!k || *k <= 0 || !reference::IsPrime(static_cast<std::uint64_t>(*k)));
         return 0;
     }
     const auto &verdict = std::get<fattorita::Verdict>(outcome);
-    Check(k.has_value());
+    Check(k && reference::IsPrime(static_cast<std::uint64_t>(*k)));
     Check(number.find_first_not_of("0123456789") == std::string_view::npos);
     Check(verdict.divisible == (reference::HornerResidue(number, static_cast<std::uint64_t>(*k)) == 0));
-    Check(!listing.lines.empty() && listing.lines.size() <= number.size());
+    Check(verdict.sentence == fattorita::VerdictSentence(verdict.divisible ? 0 : 1, number, divisor));
+    Check(listing.lines != 0 && listing.lines <= number.size());
     return 0;
 }

@@ -11,6 +11,9 @@ namespace numtheory {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
+// A small computation takes its memory from the heap: a mapping of its own
+// would cost more than the faults it saves.
+constexpr std::size_t kMappedFrom = kHugePage / 2;
 
 void *Map(std::size_t size)
 {
@@ -38,7 +41,7 @@ void *Map(std::size_t size)
 
 Workspace::Workspace(std::size_t bytes)
     : size_((bytes + kHugePage - 1) / kHugePage * kHugePage),
-      memory_(Map(size_)),
+      memory_(bytes >= kMappedFrom ? Map(size_) : nullptr),
       resource_(memory_, memory_ ? size_ : 0)
 {
 }

@@ -1,6 +1,7 @@
 // Runs the real fattorita-cli as a user or a script would.
 
 #include "tests/printers.h"
+#include "tools/cli_output.h"
 
 #include <gtest/gtest.h>
 
@@ -51,15 +52,47 @@ private:
     std::string path_;
 };
 
-Result RunCli(std::vector<std::string> args, const std::string &input = "")
+// What the checker's standard input and output are.
+enum class In { File, Directory, Closed };
+enum class Out { File, Closed, Full, ReaderLeaves };
+
+Result RunCli(std::vector<std::string> args, const std::string &input = "", In in = In::File, Out out = Out::File)
 {
     TempDir dir;
     std::ofstream(dir / "in", std::ios::binary) << input;
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, (dir / "in").c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    switch (in) {
+    case In::File:
+        posix_spawn_file_actions_addopen(&actions, 0, (dir / "in").c_str(), O_RDONLY, 0);
+        break;
+    case In::Directory:
+        posix_spawn_file_actions_addopen(&actions, 0, "/", O_RDONLY, 0);
+        break;
+    case In::Closed:
+        posix_spawn_file_actions_addclose(&actions, 0);
+        break;
+    }
+    int pipe_ends[2] = {-1, -1};
+    switch (out) {
+    case Out::File:
+        posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        break;
+    case Out::Closed:
+        posix_spawn_file_actions_addclose(&actions, 1);
+        break;
+    case Out::Full:
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+        break;
+    case Out::ReaderLeaves:
+        if (pipe(pipe_ends) != 0)
+            return {};
+        posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+        posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+        break;
+    }
     posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     args.insert(args.begin(), FATTORITA_CLI);
@@ -71,12 +104,21 @@ Result RunCli(std::vector<std::string> args, const std::string &input = "")
     Result result;
     pid_t pid = 0;
     if (posix_spawn(&pid, FATTORITA_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+        if (out == Out::ReaderLeaves) {
+            // The reader takes the first line, as `| head -1` does, and goes.
+            close(pipe_ends[1]);
+            char c = 0;
+            while (read(pipe_ends[0], &c, 1) == 1 && c != '\n')
+                result.out += c;
+            close(pipe_ends[0]);
+        }
         int wstatus = 0;
         waitpid(pid, &wstatus, 0);
         result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     }
     posix_spawn_file_actions_destroy(&actions);
-    result.out = ReadFile(dir / "out");
+    if (out == Out::File)
+        result.out = ReadFile(dir / "out");
     result.err = ReadFile(dir / "err");
     return result;
 }
@@ -154,6 +196,86 @@ TEST(CliTest, LongNumberOnStandardInput)
     EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
     EXPECT_TRUE(result.out.starts_with("10^0 = 1 (mod 2)\n10^1 = 0 (mod 2)\n"));
     EXPECT_NE(result.out.find("\n10^1000000 = 0 (mod 2)\nNO\n"), std::string::npos);
+}
+
+// Input that is not what the checker expects, and outputs that fail: each
+// gets the right answer or a clear error with its exit status, never a crash
+// or a hang.
+struct HostileCase : cases::Named {
+    std::vector<std::string> args;
+    std::string input;
+    In in;
+    Out out;
+    int status;
+    std::string out_begins, err;
+};
+
+class HostileInputTest : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileInputTest, GetsTheAnswerOrAClearError)
+{
+    const HostileCase &c = GetParam();
+    const Result result = RunCli(c.args, c.input, c.in, c.out);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_TRUE(result.out.starts_with(c.out_begins)) << result.out.substr(0, 200);
+    EXPECT_EQ(result.err, c.err);
+}
+
+const std::string kCannotRead = "Impossibile leggere il numero dallo standard input.\n";
+const std::string kCannotWrite = "Impossibile scrivere il risultato.\n";
+const std::string kBadDivisor = "Inserire un numero primo positivo!\n";
+using namespace std::string_literals;
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileInputTest,
+    testing::Values(HostileCase{{"stdin_a_directory"}, {"-", "7"}, "", In::Directory, Out::File, 74, "", kCannotRead},
+        HostileCase{{"stdin_closed"}, {"-", "7"}, "", In::Closed, Out::File, 74, "", kCannotRead},
+        HostileCase{{"stdout_closed"}, {"1001", "7"}, "", In::File, Out::Closed, 74, "", kCannotWrite},
+        HostileCase{{"stdout_full"}, {"1001", "7"}, "", In::File, Out::Full, 74, "", kCannotWrite},
+        // A million lines, and the reader leaves after the first.
+        HostileCase{{"reader_goes_away"}, {"-", "2"}, std::string(1000000, '7'), In::File, Out::ReaderLeaves, 74,
+            "10^0 = 1 (mod 2)", kCannotWrite},
+        HostileCase{{"nul_bytes_in_the_number"}, {"-", "7"}, "12\0"s + "34", In::File, Out::File, 2,
+            "10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n", "Inserire un numero!\n"},
+        HostileCase{{"invalid_utf8_in_the_number"}, {"-", "7"}, "\xff\xfe"s + "1", In::File, Out::File, 2,
+            "10^0 = 1 (mod 7)\n", "Inserire un numero!\n"},
+        HostileCase{{"invalid_utf8_in_the_divisor"}, {"1001", "\xff\xfe"}, "", In::File, Out::File, 2, "", kBadDivisor},
+        // A single argument may hold up to 128 KiB (the kernel's limit): a
+        // divisor of 100 KiB is read as any other.
+        HostileCase{{"divisor_of_100_KiB_zeros_then_7"}, {"1001", std::string(102400, '0') + "7"}, "", In::File,
+            Out::File, 0, "10^0 = 1 (mod 7)\n", ""},
+        HostileCase{{"divisor_of_100_KiB_nines"}, {"1001", std::string(102400, '9')}, "", In::File, Out::File, 2, "",
+            kBadDivisor}),
+    testing::PrintToStringParamName());
+
+// The checker counts the places of its lines up in text: across every
+// carry, and past 2^31 and 2^32, where a number text of more than 2^31
+// characters takes them, the lines are those WritePowerLine writes.
+TEST(CliOutputTest, PlacesCountUpPastEveryCarryAndPastTwoToTheThirtyTwo)
+{
+    char file[] = "/tmp/fattorita-cli-output-XXXXXX";
+    const int fd = mkstemp(file);
+    ASSERT_GE(fd, 0);
+    std::string expected;
+    {
+        cli::Output out(fd);
+        cli::OutputListing listing(out);
+        const auto list = [&](std::uint64_t from, std::uint64_t to, fattorita::Integer k) {
+            for (std::uint64_t place = from; place < to; ++place) {
+                const auto residue = static_cast<fattorita::Integer>(place % static_cast<std::uint64_t>(k));
+                listing.AppendPower(place, residue, k);
+                char line[fattorita::kMaxPowerLineLength];
+                expected.append(line, fattorita::WritePowerLine(line, place, residue, k)).push_back('\n');
+            }
+        };
+        list(0, 1200, 7);
+        list(2147483640, 2147483660, 2147483647);
+        list(4294967290, 4294967300, 2);
+        list(9999999999999999990ULL, 10000000000000000010ULL, 5);
+        ASSERT_TRUE(out.Flush());
+    }
+    close(fd);
+    EXPECT_EQ(ReadFile(file), expected);
+    std::remove(file);
 }
 
 }  // namespace

@@ -5,21 +5,19 @@
 //
 // It runs at the speed of reading and writing: standard input is mapped
 // when it is a file (else read into one growing buffer), the lines are
-// written into one large buffer, and the verdict sentence is written from its
-// parts rather than built as a copy of the number.
+// written into one large buffer (cli_output.h), and the verdict sentence is
+// written from its parts rather than built as a copy of the number.
 
 #include "evaluation/evaluation.h"
+#include "tools/cli_output.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <string_view>
 
 namespace {
@@ -42,128 +40,6 @@ constexpr std::string_view kUsage = "Uso: fattorita-cli NUMERO DIVISORE\n"
                                     "74 errore di lettura o di scrittura.\n";
 
 constexpr std::string_view kVersion = "fattorita-cli (Fattorità) " FATTORITA_VERSION "\n";
-
-// Writes to a file descriptor through one large buffer; texts larger than the
-// buffer go out directly. Remembers whether any write failed.
-class Output {
-public:
-    explicit Output(int fd) : fd_(fd), buffer_(new char[kSize]) {}
-
-    void Put(std::string_view text)
-    {
-        if (text.size() > kSize - used_) {
-            Flush();
-            if (text.size() >= kSize) {
-                WriteAll(text.data(), text.size());
-                return;
-            }
-        }
-        std::memcpy(buffer_.get() + used_, text.data(), text.size());
-        used_ += text.size();
-    }
-
-    // Room for n more bytes (n well below the buffer's size), to be filled
-    // and then committed up to its end.
-    char *Reserve(std::size_t n)
-    {
-        if (n > kSize - used_)
-            Flush();
-        return buffer_.get() + used_;
-    }
-    void Commit(const char *end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
-
-    bool Flush()
-    {
-        WriteAll(buffer_.get(), used_);
-        used_ = 0;
-        return !failed_;
-    }
-
-private:
-    static constexpr std::size_t kSize = 1 << 20;
-
-    void WriteAll(const char *data, std::size_t size)
-    {
-        while (size > 0 && !failed_) {
-            const ssize_t written = ::write(fd_, data, size);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                failed_ = true;
-                return;
-            }
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
-    }
-
-    int fd_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t used_ = 0;
-    bool failed_ = false;
-};
-
-// The congruence lines, straight into the output. A run lists its places in
-// order, so the place's digits are counted up in text rather than written
-// anew, and the " (mod k)" that ends every line is written once.
-class OutputListing final : public fattorita::Listing {
-public:
-    explicit OutputListing(Output &out) : out_(out) {}
-
-    void Clear() override {}
-    void Append(std::string_view line) override
-    {
-        out_.Put(line);
-        out_.Put("\n");
-    }
-    void AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k) override
-    {
-        if (k != k_) {
-            k_ = k;
-            char *end = std::copy_n(" (mod ", 6, suffix_);
-            end = fattorita::WriteDecimal(end, static_cast<std::uint64_t>(k));
-            end = std::copy_n(")\n", 2, end);
-            suffix_length_ = static_cast<std::size_t>(end - suffix_);
-        }
-        if (place != next_place_) {
-            place_length_ = static_cast<std::size_t>(fattorita::WriteDecimal(place_, place) - place_);
-            next_place_ = place;
-        }
-        char *out = out_.Reserve(fattorita::kMaxPowerLineLength + 1);
-        out = std::copy_n("10^", 3, out);
-        out = std::copy_n(place_, place_length_, out);
-        out = std::copy_n(" = ", 3, out);
-        out = fattorita::WriteDecimal(out, static_cast<std::uint64_t>(residue));
-        out = std::copy_n(suffix_, suffix_length_, out);
-        out_.Commit(out);
-        CountUp();
-    }
-
-private:
-    // The digits of the next place: the last one plus 1.
-    void CountUp()
-    {
-        ++next_place_;
-        std::size_t i = place_length_;
-        while (i > 0 && place_[i - 1] == '9')
-            place_[--i] = '0';
-        if (i > 0) {
-            ++place_[i - 1];
-        } else {
-            std::memmove(place_ + 1, place_, place_length_);
-            place_[0] = '1';
-            ++place_length_;
-        }
-    }
-
-    Output &out_;
-    fattorita::Integer k_ = 0;
-    char suffix_[6 + fattorita::kMaxDecimalLength + 2] = {};
-    std::size_t suffix_length_ = 0;
-    char place_[fattorita::kMaxDecimalLength + 1] = {'0'};
-    std::size_t place_length_ = 1;
-    std::uint64_t next_place_ = 0;
-};
 
 // The whole of standard input, from where it stands to its end: mapped when
 // it is a regular file, else read into one buffer that grows (realloc moves
@@ -246,14 +122,14 @@ private:
 // --help and --version answer on standard output.
 int Answer(std::string_view text)
 {
-    Output out(1);
+    cli::Output out(1);
     out.Put(text);
     return out.Flush() ? kExitDivisible : kExitIoFailure;
 }
 
 int Fail(std::string_view message)
 {
-    Output err(2);
+    cli::Output err(2);
     err.Put(message);
     err.Flush();
     return kExitIoFailure;
@@ -263,12 +139,15 @@ int Fail(std::string_view message)
 
 int main(int argc, char **argv)
 {
+    // A reader that goes away (| head) is an output failure like any other,
+    // reported by the exit status, not a signal that kills the process.
+    std::signal(SIGPIPE, SIG_IGN);
     if (argc == 2 && argv[1] == std::string_view("--help"))
         return Answer(kUsage);
     if (argc == 2 && argv[1] == std::string_view("--version"))
         return Answer(kVersion);
     if (argc != 3) {
-        Output err(2);
+        cli::Output err(2);
         err.Put(kUsage);
         err.Flush();
         return kExitUsage;
@@ -286,8 +165,8 @@ int main(int argc, char **argv)
             number.remove_suffix(number.ends_with("\r\n") ? 2 : 1);
     }
 
-    Output out(1);
-    OutputListing listing(out);
+    cli::Output out(1);
+    cli::OutputListing listing(out);
     fattorita::Evaluation evaluation;
     const fattorita::Decision decision = evaluation.Decide(number, divisor, listing);
 
@@ -303,7 +182,7 @@ int main(int argc, char **argv)
     if (!out.Flush())
         return Fail("Impossibile scrivere il risultato.\n");
     if (const auto *error = std::get_if<fattorita::InputError>(&decision)) {
-        Output err(2);
+        cli::Output err(2);
         err.Put(error->message);
         err.Put("\n");
         err.Flush();

@@ -175,6 +175,7 @@ void TForm1::ShowResult(const QString &caption, bool enabled, const QString &hin
 
 void TForm1::Edit1Change()
 {
+    run_hint_current_ = false;
     ShowResult(QStringLiteral("X"), false, kNotEvaluated);
     ui->Memo1->clear();
 }
@@ -183,6 +184,7 @@ void TForm1::BitBtn2Click()
 {
     ui->Edit1->setText(QString());                    // raises the change event when it held text
     ui->ComboBox1->setEditText(QStringLiteral("2"));  // raises none
+    run_hint_current_ = false;
     ShowResult(QStringLiteral("X"), false, kNotEvaluated);
     platform::FocusByProgram(*ui->Edit1);
     ui->Memo1->clear();
@@ -222,14 +224,20 @@ void TForm1::BitBtn1Click()
 
 void TForm1::BitBtn1MouseMove()
 {
+    if (run_hint_current_)
+        return;
+    run_hint_current_ = true;
     const QString divisor = ui->ComboBox1->currentText();
-    const QString number = ui->Edit1->text();
+    const QString &number = ui->Edit1->text();
     if (divisor.isEmpty() || number.isEmpty()) {
         platform::SetShowHint(*ui->BitBtn1, false);
         return;
     }
-    platform::SetHint(
-        *ui->BitBtn1, QStringLiteral("Verifica che ") + number + QStringLiteral(" sia divisibile per ") + divisor);
+    const QString before = QStringLiteral("Verifica che "), after = QStringLiteral(" sia divisibile per ");
+    QString hint;
+    hint.reserve(before.size() + number.size() + after.size() + divisor.size());
+    hint.append(before).append(number).append(after).append(divisor);
+    platform::SetHint(*ui->BitBtn1, hint);
     platform::SetShowHint(*ui->BitBtn1, true);
 }
 

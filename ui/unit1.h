@@ -66,6 +66,10 @@ private:
     const std::unique_ptr<Ui::TForm1> ui;
     fattorita::Evaluation evaluation_;  // FirstResidue and PeriodClosed
     MemoListing listing_;
+    // Whether the hint of "Esegui" holds the inputs as they are: every change
+    // of an input clears it, so that moving the pointer over the button does
+    // not build a sentence of millions of digits at every step.
+    bool run_hint_current_ = false;
 };
 
 // The Italian sentence of the result hint before any evaluation.

@@ -1,16 +1,19 @@
 // The number box and the listing with long inputs: the listing shows and
 // copies exactly the lines the run produced, and scrolls and selects across
 // a million lines; the number box types, selects, pastes and undoes in a
-// number of a million digits.
+// number of a million digits, and takes a paste of a hundred million.
 
 #include "tests/gui/support.h"
 
 #include "evaluation/evaluation.h"
+#include "platform/hints.h"
 #include "ui/unit1.h"
 #include "ui/window_references.h"
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QScrollBar>
 
 #include <random>
@@ -43,6 +46,18 @@ QString Digits(std::size_t length, std::uint64_t seed)
     for (QChar &c : digits)
         c = QChar(u'0' + static_cast<char16_t>(random() % 10));
     return digits;
+}
+
+// The most memory the process has held so far.
+long long PeakMegabytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').front().toLongLong() / 1024;
+    return 0;
 }
 
 }  // namespace
@@ -205,6 +220,37 @@ private slots:
         Main().Edit1->setFocus();
         QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Main().Edit1->text(), pasted);
+    }
+
+    // A paste of 10^8 characters is taken whole and answered; the figures
+    // go to the log (the memory in use grows by about six bytes a digit: the
+    // box's text, the hint of "Esegui" and the result's sentence).
+    void hundredMillionCharacterPasteIsAnswered()
+    {
+        constexpr qsizetype kLength = 100'000'000;
+        QApplication::clipboard()->setText(QString(kLength, u'7'));
+        const long long before = PeakMegabytes();
+        QElapsedTimer timer;
+        timer.start();
+        Main().Edit1->setFocus();
+        QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(Main().Edit1->text().size(), kLength);
+        const qint64 pasted = timer.restart();
+        QApplication::clipboard()->clear();
+        Main().ComboBox1->setEditText(u"7"_s);
+        timer.restart();
+        // The pointer over "Esegui" makes its hint. (Sent straight to the
+        // button: after the clicks of the tests before, Qt Test's own moves
+        // do not reach it.)
+        QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), Main().BitBtn1->mapToGlobal(QPointF(6, 6)), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Main().BitBtn1, &move);
+        QTest::mouseClick(Main().BitBtn1, Qt::LeftButton);
+        QCOMPARE(Main().Label3->text(), u"SI"_s);  // every number written with sevens only is
+        QVERIFY(platform::Hint(*Main().Label3).startsWith(u"7777"_s));
+        QVERIFY(platform::Hint(*Main().BitBtn1).startsWith(u"Verifica che 7777"_s));
+        qInfo("10^8 digits: pasted in %lld ms, answered in %lld ms, memory at its peak %lld MB (%lld MB before)",
+            pasted, timer.elapsed(), PeakMegabytes(), before);
     }
 
     void numberBoxReadsAsAnEditBox()

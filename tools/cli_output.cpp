@@ -1,0 +1,101 @@
+#include "tools/cli_output.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace cli {
+
+Output::Output(int fd) : fd_(fd), buffer_(new char[kSize]) {}
+
+void Output::Put(std::string_view text)
+{
+    if (text.size() > kSize - used_) {
+        Flush();
+        if (text.size() >= kSize) {
+            WriteAll(text.data(), text.size());
+            return;
+        }
+    }
+    std::memcpy(buffer_.get() + used_, text.data(), text.size());
+    used_ += text.size();
+}
+
+char *Output::Reserve(std::size_t n)
+{
+    if (n > kSize - used_)
+        Flush();
+    return buffer_.get() + used_;
+}
+
+void Output::Commit(const char *end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+
+bool Output::Flush()
+{
+    WriteAll(buffer_.get(), used_);
+    used_ = 0;
+    return !failed_;
+}
+
+void Output::WriteAll(const char *data, std::size_t size)
+{
+    while (size > 0 && !failed_) {
+        const ssize_t written = ::write(fd_, data, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            failed_ = true;
+            return;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void OutputListing::Append(std::string_view line)
+{
+    out_.Put(line);
+    out_.Put("\n");
+}
+
+void OutputListing::AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k)
+{
+    if (k != k_) {
+        k_ = k;
+        char *end = std::copy_n(" (mod ", 6, suffix_);
+        end = fattorita::WriteDecimal(end, static_cast<std::uint64_t>(k));
+        end = std::copy_n(")\n", 2, end);
+        suffix_length_ = static_cast<std::size_t>(end - suffix_);
+    }
+    if (place != next_place_) {
+        place_length_ = static_cast<std::size_t>(fattorita::WriteDecimal(place_, place) - place_);
+        next_place_ = place;
+    }
+    char *out = out_.Reserve(fattorita::kMaxPowerLineLength + 1);
+    out = std::copy_n("10^", 3, out);
+    out = std::copy_n(place_, place_length_, out);
+    out = std::copy_n(" = ", 3, out);
+    out = fattorita::WriteDecimal(out, static_cast<std::uint64_t>(residue));
+    out = std::copy_n(suffix_, suffix_length_, out);
+    out_.Commit(out);
+    CountUp();
+}
+
+void OutputListing::CountUp()
+{
+    ++next_place_;
+    std::size_t i = place_length_;
+    while (i > 0 && place_[i - 1] == '9')
+        place_[--i] = '0';
+    if (i > 0) {
+        ++place_[i - 1];
+    } else {
+        std::memmove(place_ + 1, place_, place_length_);
+        place_[0] = '1';
+        ++place_length_;
+    }
+}
+
+}  // namespace cli

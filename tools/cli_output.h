@@ -1,0 +1,62 @@
+// The checker's output: a file descriptor written through one large buffer,
+// and the congruence lines written straight into it.
+#pragma once
+
+#include "evaluation/evaluation.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace cli {
+
+// Writes to a file descriptor through one large buffer; texts larger than the
+// buffer go out directly. Remembers whether any write failed.
+class Output {
+public:
+    explicit Output(int fd);
+
+    void Put(std::string_view text);
+    // Room for n more bytes (n well below the buffer's size), to be filled
+    // and then committed up to its end.
+    char *Reserve(std::size_t n);
+    void Commit(const char *end);
+    // False once any write has failed.
+    bool Flush();
+
+private:
+    static constexpr std::size_t kSize = 1 << 20;
+
+    void WriteAll(const char *data, std::size_t size);
+
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    bool failed_ = false;
+};
+
+// The congruence lines, straight into the output. A run lists its places in
+// order, so the place's digits are counted up in text rather than written
+// anew, and the " (mod k)" that ends every line is written once.
+class OutputListing final : public fattorita::Listing {
+public:
+    explicit OutputListing(Output &out) : out_(out) {}
+
+    void Clear() override {}
+    void Append(std::string_view line) override;
+    void AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k) override;
+
+private:
+    void CountUp();  // the digits of the next place: the last one plus 1
+
+    Output &out_;
+    fattorita::Integer k_ = 0;
+    char suffix_[6 + fattorita::kMaxDecimalLength + 2] = {};
+    std::size_t suffix_length_ = 0;
+    char place_[fattorita::kMaxDecimalLength + 1] = {'0'};
+    std::size_t place_length_ = 1;
+    std::uint64_t next_place_ = 0;
+};
+
+}  // namespace cli
