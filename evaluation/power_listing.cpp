@@ -43,9 +43,16 @@ void PowerListing::Append(std::string_view)
     throw std::logic_error("a power listing keeps only the lines of a run's places");
 }
 
+std::size_t PowerListing::LengthFor(std::size_t place_digits, Integer residue) const
+{
+    // "10^" place " = " residue " (mod " k ")"
+    const std::size_t residue_digits = residue < 10 ? 1 : DecimalLength(static_cast<std::uint64_t>(residue));
+    return 3 + place_digits + 3 + residue_digits + 6 + k_length_ + 1;
+}
+
 std::size_t PowerListing::LengthOf(std::uint64_t place, Integer residue) const
 {
-    return 3 + DecimalLength(place) + 3 + DecimalLength(static_cast<std::uint64_t>(residue)) + 6 + k_length_ + 1;
+    return LengthFor(DecimalLength(place), residue);
 }
 
 void PowerListing::AppendPower(std::uint64_t place, Integer residue, Integer k)
@@ -66,8 +73,7 @@ void PowerListing::AppendPower(std::uint64_t place, Integer residue, Integer k)
         ++place_length_;
         next_longer_place_ = next_longer_place_ == 0 ? 10 : next_longer_place_ * 10;
     }
-    end_offset_ += 3 + place_length_ + 3 + (residue < 10 ? 1 : DecimalLength(static_cast<std::uint64_t>(residue))) + 6
-        + k_length_ + 2;
+    end_offset_ += LengthFor(place_length_, residue) + 1;  // and its line feed
     last_residue_ = residue;
     ++count_;
 }

@@ -44,7 +44,9 @@ public:
 private:
     static constexpr std::uint64_t kBlock = 256;  // lines between checkpoints
 
+    // The length of a line, without its line feed.
     std::size_t LengthOf(std::uint64_t place, Integer residue) const;
+    std::size_t LengthFor(std::size_t place_digits, Integer residue) const;
 
     Integer k_ = 0;
     std::size_t k_length_ = 0;

@@ -133,7 +133,6 @@ void Convolver::Product(const Spectrum &a, const Spectrum &b, std::size_t first,
     const std::size_t length = a.length();
     Require(first <= last && last < length && b.length() == length, "product range out of the spectra");
     for (std::size_t i = 0; i < 3; ++i) {
-        work_.resize(length);
         MultiplyModulo(i, a.values[i], b.values[i]);
         KeepModulo(i, first, last);
     }

@@ -143,19 +143,22 @@ QString ListingView::selectedText() const
 
 void ListingView::selectAll() { setSelection(0, lines_ ? lines_->length() : 0); }
 
+QMimeData *ListingView::SelectionData() const
+{
+    return new LinesText(lines_, std::min(anchor_, position_), std::max(anchor_, position_));
+}
+
 void ListingView::copy() const
 {
     if (lines_ && hasSelectedText())
-        QApplication::clipboard()->setMimeData(
-            new LinesText(lines_, std::min(anchor_, position_), std::max(anchor_, position_)));
+        QApplication::clipboard()->setMimeData(SelectionData());
 }
 
 void ListingView::ToSelectionClipboard() const
 {
     QClipboard *clipboard = QApplication::clipboard();
     if (lines_ && hasSelectedText() && clipboard->supportsSelection())
-        clipboard->setMimeData(
-            new LinesText(lines_, std::min(anchor_, position_), std::max(anchor_, position_)), QClipboard::Selection);
+        clipboard->setMimeData(SelectionData(), QClipboard::Selection);
 }
 
 qint64 ListingView::firstVisibleLine() const { return verticalScrollBar()->value(); }
@@ -196,10 +199,11 @@ template <class Visit> void ListingView::ForEachVisibleLine(Visit visit) const
 void ListingView::Relayout()
 {
     layouts_.clear();
-    UpdateScrollBar();
+    UpdateScrollRange();
+    UpdatePageStep();
 }
 
-void ListingView::UpdateScrollBar()
+void ListingView::UpdateScrollRange()
 {
     QScrollBar *bar = verticalScrollBar();
     const qint64 lines = count();
@@ -211,10 +215,14 @@ void ListingView::UpdateScrollBar()
     if (top == lines && lines > 0)
         top = lines - 1;  // a last line taller than the box
     bar->setRange(0, static_cast<int>(std::min<qint64>(top, INT_MAX)));
+}
+
+void ListingView::UpdatePageStep()
+{
     // A page is the lines fully shown from the top.
     int shown = 0;
     ForEachVisibleLine([&](qint64 line, int y) { shown += y + LineHeight(line) <= viewport()->height(); });
-    bar->setPageStep(std::max(1, shown - 1));
+    verticalScrollBar()->setPageStep(std::max(1, shown - 1));
 }
 
 void ListingView::ensureLineVisible(qint64 line)
@@ -329,7 +337,7 @@ void ListingView::changeEvent(QEvent *event)
 
 void ListingView::scrollContentsBy(int, int)
 {
-    UpdateScrollBar();
+    UpdatePageStep();  // the lines from the new top may be taller or shorter
     viewport()->update();
 }
 
@@ -366,13 +374,7 @@ void ListingView::SelectTo(qint64 offset)
         break;
     case Unit::Word:
     case Unit::Line: {
-        const qint64 line = lines_->lineAt(offset), start = lines_->offset(line);
-        qint64 begin = start, end = start + lines_->line(line).size();
-        if (unit_ == Unit::Word) {
-            const auto [word_begin, word_end] = WordAround(lines_->line(line), offset - start);
-            begin = start + word_begin;
-            end = start + word_end;
-        }
+        const auto [begin, end] = unit_ == Unit::Word ? wordSpan(offset) : lineSpan(offset);
         if (offset < unit_anchor_begin_)
             setSelection(unit_anchor_end_, begin);
         else
@@ -382,17 +384,29 @@ void ListingView::SelectTo(qint64 offset)
     }
 }
 
-void ListingView::SelectWordAt(qint64 offset)
+std::pair<qint64, qint64> ListingView::wordSpan(qint64 offset) const
 {
+    if (!lines_)
+        return {0, 0};
     const qint64 line = lines_->lineAt(offset), start = lines_->offset(line);
     const auto [begin, end] = WordAround(lines_->line(line), offset - start);
-    setSelection(start + begin, start + end);
+    return {start + begin, start + end};
 }
 
-void ListingView::SelectLineAt(qint64 offset)
+std::pair<qint64, qint64> ListingView::lineSpan(qint64 offset) const
 {
+    if (!lines_)
+        return {0, 0};
     const qint64 line = lines_->lineAt(offset), start = lines_->offset(line);
-    setSelection(start, start + lines_->line(line).size());
+    return {start, start + lines_->line(line).size()};
+}
+
+void ListingView::StartSelecting(Unit unit)
+{
+    unit_ = unit;
+    unit_anchor_begin_ = std::min(anchor_, position_);
+    unit_anchor_end_ = std::max(anchor_, position_);
+    selecting_ = true;
 }
 
 void ListingView::mousePressEvent(QMouseEvent *event)
@@ -405,18 +419,13 @@ void ListingView::mousePressEvent(QMouseEvent *event)
     const qint64 offset = offsetAt(at);
     if (triple_click_.isActive() && (at - double_click_at_).manhattanLength() < QApplication::startDragDistance()) {
         triple_click_.stop();
-        SelectLineAt(offset);
-        unit_ = Unit::Line;
-    } else if (event->modifiers() & Qt::ShiftModifier) {
-        unit_ = Unit::Character;
-        SelectTo(offset);
+        const auto [begin, end] = lineSpan(offset);
+        setSelection(begin, end);
+        StartSelecting(Unit::Line);
     } else {
-        unit_ = Unit::Character;
-        setSelection(offset, offset);
+        setSelection(event->modifiers() & Qt::ShiftModifier ? anchor_ : offset, offset);
+        StartSelecting(Unit::Character);
     }
-    unit_anchor_begin_ = std::min(anchor_, position_);
-    unit_anchor_end_ = std::max(anchor_, position_);
-    selecting_ = true;
 }
 
 void ListingView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -425,11 +434,9 @@ void ListingView::mouseDoubleClickEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    SelectWordAt(offsetAt(event->position().toPoint()));
-    unit_ = Unit::Word;
-    unit_anchor_begin_ = std::min(anchor_, position_);
-    unit_anchor_end_ = std::max(anchor_, position_);
-    selecting_ = true;
+    const auto [begin, end] = wordSpan(offsetAt(event->position().toPoint()));
+    setSelection(begin, end);
+    StartSelecting(Unit::Word);
     double_click_at_ = event->position().toPoint();
     triple_click_.start(QApplication::doubleClickInterval(), this);
 }
@@ -594,13 +601,7 @@ private:
             return {0, lines->length()};
         if (boundary == QAccessible::CharBoundary)
             return {offset, std::min(offset + 1, lines->length())};
-        const qint64 line = lines->lineAt(offset), start = lines->offset(line);
-        const QString text = lines->line(line);
-        if (boundary == QAccessible::WordBoundary) {
-            const auto [begin, end] = WordAround(text, offset - start);
-            return {start + begin, start + end};
-        }
-        return {start, start + text.size()};
+        return boundary == QAccessible::WordBoundary ? view()->wordSpan(offset) : view()->lineSpan(offset);
     }
 };
 

@@ -15,8 +15,10 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 class QAccessibleInterface;
+class QMimeData;
 class QTextLayout;
 
 namespace platform {
@@ -70,6 +72,10 @@ public:
     // not on screen), and the offset of the character at a viewport point.
     QRect characterRect(qint64 offset) const;
     qint64 offsetAt(QPoint point) const;
+    // The word around offset, as a double click selects it, and the line
+    // holding it, as a triple click does: [begin, end).
+    std::pair<qint64, qint64> wordSpan(qint64 offset) const;
+    std::pair<qint64, qint64> lineSpan(qint64 offset) const;
 
     // What assistive technology reads of a box (accessibility.cpp asks).
     static QAccessibleInterface *AccessibleFor(QObject *object);
@@ -96,13 +102,19 @@ private:
     QTextLayout &Layout(qint64 line) const;
     int LineHeight(qint64 line) const;
     void Relayout();
-    void UpdateScrollBar();
+    // As far as the bar scrolls (from the last lines), and its page (from the
+    // lines at the top).
+    void UpdateScrollRange();
+    void UpdatePageStep();
     // Each line on screen with the top of its layout in the viewport.
     template <class Visit> void ForEachVisibleLine(Visit visit) const;
+    // What a mouse selection grows by: after a double click words, after a
+    // triple click lines.
+    enum class Unit { Character, Word, Line };
+    void StartSelecting(Unit unit);
     void SelectTo(qint64 offset);
-    void SelectWordAt(qint64 offset);
-    void SelectLineAt(qint64 offset);
     void ToSelectionClipboard() const;
+    QMimeData *SelectionData() const;  // the selection, written out when pasted
     void SelectionChanged(qint64 old_anchor, qint64 old_position);
 
     std::shared_ptr<const Lines> lines_;
@@ -110,7 +122,7 @@ private:
     mutable std::map<qint64, std::unique_ptr<QTextLayout>> layouts_;
     // Selecting with the mouse: word or line selection after a double or
     // triple click, and scrolling while the pointer is beyond the box.
-    enum class Unit { Character, Word, Line } unit_ = Unit::Character;
+    Unit unit_ = Unit::Character;
     qint64 unit_anchor_begin_ = 0, unit_anchor_end_ = 0;
     bool selecting_ = false;
     QBasicTimer scroll_timer_;

@@ -93,12 +93,13 @@ QSize NumberField::sizeHint() const
 
 QSize NumberField::minimumSizeHint() const { return QSize(fontMetrics().maxWidth(), sizeHint().height()); }
 
-QString NumberField::VisibleText() const
+qsizetype NumberField::Reach() const
 {
-    // More characters than the box can show, however narrow they are.
     const int narrowest = std::max(1, fontMetrics().horizontalAdvance(u'.') / 2);
-    return text_.mid(first_, TextRect().width() / narrowest + 2);
+    return TextRect().width() / narrowest + 2;
 }
+
+QString NumberField::VisibleText() const { return text_.mid(first_, Reach()); }
 
 void NumberField::LayOut(QTextLayout &layout) const
 {
@@ -135,8 +136,7 @@ void NumberField::EnsureCursorVisible()
     const QFontMetricsF metrics(font());
     const auto advance
         = [&](qsizetype from, qsizetype to) { return metrics.horizontalAdvance(text_.mid(from, to - from)); };
-    const int narrowest = std::max(1, fontMetrics().horizontalAdvance(u'.') / 2);
-    const qsizetype reach = width / narrowest + 2;  // at most this many characters fit
+    const qsizetype reach = Reach();
     // Only runs of at most reach characters are ever measured.
     first_ = std::clamp(first_, std::max<qsizetype>(0, cursor_ - reach), cursor_);
     // The caret right of the box: the first character that lets it in, by
@@ -174,9 +174,7 @@ void NumberField::paintEvent(QPaintEvent *)
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
 
     const QRect line = TextRect();
-    QStyleOptionFrame option;
-    InitStyleOption(option);
-    painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &option, this));
+    painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &panel, this));
     QTextLayout layout(VisibleText());
     LayOut(layout);
     QList<QTextLayout::FormatRange> selection;
@@ -325,9 +323,10 @@ void NumberField::backspace()
 {
     if (hasSelectedText())
         insert(QString());
-    else if (cursor_ > 0)
-        UserEdit(cursor_ - (cursor_ > 1 && text_[cursor_ - 1].isLowSurrogate() ? 2 : 1),
-            cursor_ > 1 && text_[cursor_ - 1].isLowSurrogate() ? 2 : 1, QString(), false);
+    else if (cursor_ > 0) {
+        const qsizetype width = cursor_ > 1 && text_[cursor_ - 1].isLowSurrogate() ? 2 : 1;  // a whole character
+        UserEdit(cursor_ - width, width, QString(), false);
+    }
 }
 
 void NumberField::del()
@@ -784,16 +783,7 @@ public:
             *end = std::min(offset + 1, static_cast<int>(text.size()));
             break;
         case QAccessible::WordBoundary: {
-            qsizetype begin = offset, finish = offset;
-            if (!text.isEmpty()) {
-                const qsizetype at = std::min<qsizetype>(offset, text.size() - 1);
-                const Kind kind = KindOf(text[at]);
-                begin = at, finish = at + 1;
-                while (begin > 0 && KindOf(text[begin - 1]) == kind)
-                    --begin;
-                while (finish < text.size() && KindOf(text[finish]) == kind)
-                    ++finish;
-            }
+            const auto [begin, finish] = field()->WordAt(offset);
             *start = static_cast<int>(begin);
             *end = static_cast<int>(finish);
             break;

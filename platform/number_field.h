@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 class QAccessibleInterface;
@@ -75,6 +76,9 @@ public:
     // not on screen), and the position nearest to a point in the box.
     QRect characterRect(qsizetype position) const;
     qsizetype positionAt(QPoint point) const;
+    // The run of word characters, of blanks or of other characters around
+    // position, as a double click selects it: [begin, end).
+    std::pair<qsizetype, qsizetype> WordAt(qsizetype position) const;
     // Replaces characters as an edit of the user's (for assistive technology).
     void replace(qsizetype from, qsizetype length, const QString &with);
 
@@ -109,6 +113,8 @@ private:
 
     void InitStyleOption(QStyleOptionFrame &option) const;
     QRect TextRect() const;
+    // More characters than the box can show, however narrow they are.
+    qsizetype Reach() const;
     // The characters from first_ that fill the box, laid out; and the x of a
     // position in it (positions left of first_ are off screen).
     QString VisibleText() const;
@@ -123,7 +129,6 @@ private:
     void EnsureCursorVisible();
     qsizetype NextWordStart(qsizetype position) const;
     qsizetype PreviousWordStart(qsizetype position) const;
-    std::pair<qsizetype, qsizetype> WordAt(qsizetype position) const;
     void ToSelectionClipboard() const;
     void RestartBlinking();
 

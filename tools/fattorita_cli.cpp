@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -90,10 +91,10 @@ private:
 
     bool ReadAll()
     {
-        std::size_t capacity = 1 << 16;
+        std::size_t capacity = 0;
         for (;;) {
-            if (size_ == capacity || !buffer_) {
-                capacity = buffer_ ? capacity * 2 : capacity;
+            if (size_ == capacity) {
+                capacity = capacity == 0 ? 1 << 16 : capacity * 2;
                 auto *grown = static_cast<char *>(std::realloc(buffer_, capacity));
                 if (!grown)
                     return false;
@@ -127,11 +128,17 @@ int Answer(std::string_view text)
     return out.Flush() ? kExitDivisible : kExitIoFailure;
 }
 
-int Fail(std::string_view message)
+// Nothing more can be done if writing this fails.
+void ToStandardError(std::string_view text)
 {
     cli::Output err(2);
-    err.Put(message);
+    err.Put(text);
     err.Flush();
+}
+
+int Fail(std::string_view message)
+{
+    ToStandardError(message);
     return kExitIoFailure;
 }
 
@@ -147,9 +154,7 @@ int main(int argc, char **argv)
     if (argc == 2 && argv[1] == std::string_view("--version"))
         return Answer(kVersion);
     if (argc != 3) {
-        cli::Output err(2);
-        err.Put(kUsage);
-        err.Flush();
+        ToStandardError(kUsage);
         return kExitUsage;
     }
 
@@ -181,11 +186,7 @@ int main(int argc, char **argv)
     }
     if (!out.Flush())
         return Fail("Impossibile scrivere il risultato.\n");
-    if (const auto *error = std::get_if<fattorita::InputError>(&decision)) {
-        cli::Output err(2);
-        err.Put(error->message);
-        err.Put("\n");
-        err.Flush();
-    }
+    if (const auto *error = std::get_if<fattorita::InputError>(&decision))
+        ToStandardError(std::string(error->message) + '\n');
     return status;
 }

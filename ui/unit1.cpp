@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPalette>
+#include <QStringBuilder>  // % joins texts with one allocation: the number may have millions of digits
 
 #include <initializer_list>
 
@@ -216,10 +217,7 @@ void TForm1::BitBtn1Click()
     const bool divisible = std::get<bool>(decision);
     const std::string_view middle_text = fattorita::VerdictMiddle(divisible);
     const QString middle = QString::fromUtf8(middle_text.data(), static_cast<qsizetype>(middle_text.size()));
-    QString sentence;
-    sentence.reserve(number.size() + middle.size() + divisor.size());
-    sentence.append(number).append(middle).append(divisor);
-    ShowResult(divisible ? QStringLiteral("SI") : QStringLiteral("NO"), true, sentence);
+    ShowResult(divisible ? QStringLiteral("SI") : QStringLiteral("NO"), true, number % middle % divisor);
 }
 
 void TForm1::BitBtn1MouseMove()
@@ -233,11 +231,7 @@ void TForm1::BitBtn1MouseMove()
         platform::SetShowHint(*ui->BitBtn1, false);
         return;
     }
-    const QString before = QStringLiteral("Verifica che "), after = QStringLiteral(" sia divisibile per ");
-    QString hint;
-    hint.reserve(before.size() + number.size() + after.size() + divisor.size());
-    hint.append(before).append(number).append(after).append(divisor);
-    platform::SetHint(*ui->BitBtn1, hint);
+    platform::SetHint(*ui->BitBtn1, u"Verifica che " % number % u" sia divisibile per " % divisor);
     platform::SetShowHint(*ui->BitBtn1, true);
 }
 
