@@ -19,6 +19,6 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxkbcommon-dev lib
 # runtimes with their symbolizer, an X server and its tools, and the tools
 # that build and check the Debian package; a small window manager and the
 # accessibility bus for the end-to-end tests.
-TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev clang libclang-rt-14-dev llvm-14 xvfb xauth xdotool
-    evilwm dbus at-spi2-core python3-pyatspi qt6-base-private-dev
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev clang libclang-rt-dev llvm xvfb xauth xdotool
+    evilwm dbus at-spi2-core python3-pyatspi
     build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream)

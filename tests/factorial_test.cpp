@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -83,17 +84,16 @@ TEST(FactorialModTest, CompositeModuliWithALargePrimeFactor)
 
 std::vector<std::uint32_t> NumbersNear2To31()
 {
-    std::vector<std::uint32_t> numbers;
-    for (std::uint32_t n = 2147483647u; n > 2147483647u - 700; --n)
-        numbers.push_back(n);  // every number: about 35 primes, the rest composite
-    for (const std::uint32_t p : {46301u, 46307u, 46309u, 46327u, 46337u})
-        numbers.push_back(p * p);  // squares of primes
-    for (const auto &[p, q] : {std::pair{46301u, 46349u}, {46307u, 46327u}, {46309u, 46351u}, {46327u, 46337u}})
-        numbers.push_back(p * q);  // products of two primes near 46341
-    for (const std::uint32_t q : {1073741789u, 1073741783u, 1073741741u})
-        numbers.push_back(2 * q);  // even, with a large prime half
-    numbers.push_back(2147483629u);
-    numbers.push_back(1u << 30);
+    // Every number below 2^31 - 1 for 700 steps: about 35 primes, the rest composite.
+    std::vector<std::uint32_t> numbers(700);
+    std::iota(numbers.rbegin(), numbers.rend(), 2147483647u - 699);
+    numbers.insert(numbers.end(),
+        {
+            46301u * 46301u, 46307u * 46307u, 46309u * 46309u, 46327u * 46327u, 46337u * 46337u,  // squares of primes
+            46301u * 46349u, 46307u * 46327u, 46309u * 46351u, 46327u * 46337u,  // two primes near 46341
+            2 * 1073741789u, 2 * 1073741783u, 2 * 1073741741u,  // even, with a large prime half
+            2147483629u, 1u << 30,
+        });
     return numbers;
 }
 

@@ -47,8 +47,14 @@ def text_of(node):
     return text.getText(0, text.characterCount)
 
 
+def role_of(node):
+    # Newer AT-SPI (Debian 13) names a push button "button".
+    role = node.getRoleName()
+    return "push button" if role == "button" else role
+
+
 def with_role(app, role):
-    return [node for node in descendants(app) if node.getRoleName() == role]
+    return [node for node in descendants(app) if role_of(node) == role]
 
 
 def main(argv):
@@ -73,7 +79,7 @@ def main(argv):
         for node in descendants(app):
             states = ",".join(sorted(pyatspi.stateToString(s) for s in node.getState().getStates()))
             text = text_of(node)
-            print(f"[{node.getRoleName()}] name={node.name!r} description={node.description!r} "
+            print(f"[{role_of(node)}] name={node.name!r} description={node.description!r} "
                   f"states={states}" + (f" text={text[:80]!r}" if text else ""))
     elif command == "events":
         from gi.repository import GLib
@@ -84,7 +90,7 @@ def main(argv):
             prop = event.type.split(":")[-1]
             # What changed is read from the object: Qt's events carry the object, not the new value.
             value = event.source.name if prop == "accessible-name" else event.source.description
-            print(f"{event.source.getRoleName()}: {prop} = {value}", flush=True)
+            print(f"{role_of(event.source)}: {prop} = {value}", flush=True)
 
         for kind in ("object:property-change:accessible-name", "object:property-change:accessible-description"):
             pyatspi.Registry.registerEventListener(changed, kind)

@@ -1,6 +1,6 @@
 // The main window and the secondary windows as assistive technology reads
-// them: names, descriptions, roles and states, the announcement of a
-// verdict, and windows that stay readable under a dark desktop palette.
+// them: names, descriptions, roles and states, the verdict as it is read
+// after a run, and windows that stay readable under a dark desktop palette.
 
 #include "tests/gui/support.h"
 
@@ -10,9 +10,6 @@
 #include "ui/window_references.h"
 
 #include <QAccessible>
-#include <QtGui/private/qguiapplication_p.h>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 
 using namespace Qt::StringLiterals;
 
@@ -35,38 +32,6 @@ QStringList TextsInOrder(QAccessibleInterface *node)
     }
     return texts;
 }
-
-// Records the accessibility events while it lives. Events are sent only while
-// an assistive technology listens, which the platform tells: here it is
-// told so directly.
-void SetListening(bool listening)
-{
-    if (QPlatformAccessibility *platform = QGuiApplicationPrivate::platformIntegration()->accessibility())
-        platform->setActive(listening);
-}
-
-struct EventLog {
-    EventLog()
-    {
-        log = this;
-        SetListening(true);
-        QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
-            if (event->object())
-                log->events << u"%1 %2"_s.arg(event->object()->objectName()).arg(int(event->type()));
-        });
-    }
-    ~EventLog()
-    {
-        QAccessible::installUpdateHandler(nullptr);
-        SetListening(false);
-    }
-    bool saw(const char *name, QAccessible::Event type) const
-    {
-        return events.contains(u"%1 %2"_s.arg(QLatin1String(name)).arg(int(type)));
-    }
-    QStringList events;
-    static inline EventLog *log = nullptr;
-};
 
 enum class Stage { StartUp, AfterARun, AfterRefresh };
 
@@ -157,19 +122,18 @@ private slots:
             QVERIFY(read->state().editable);
     }
 
-    void verdictIsAnnouncedWithoutMovingTheFocus()
+    // What is read after a run is in the table above; the announcement itself
+    // (the change events) is heard on the accessibility bus by the end-to-end
+    // screen-reader test, since Qt sends change events only while an
+    // assistive technology listens, and no public call can pretend one does.
+    void verdictLeavesTheFocusWhereItWas()
     {
         Main().Edit1->setText(u"1001"_s);
         Main().ComboBox1->setEditText(u"7"_s);
         Main().ComboBox1->setFocus();
         QWidget *focus = QApplication::focusWidget();
-        EventLog log;
         QTest::keyClick(focus, Qt::Key_Return);
         QCOMPARE(Main().Label3->text(), u"SI"_s);
-        QVERIFY2(log.saw("Label3", QAccessible::NameChanged), qPrintable(log.events.join(u", ")));
-        QVERIFY(log.saw("Label3", QAccessible::DescriptionChanged));
-        QVERIFY(log.saw("GroupBox1", QAccessible::NameChanged));
-        QVERIFY(log.saw("GroupBox1", QAccessible::DescriptionChanged));
         QCOMPARE(QApplication::focusWidget(), focus);
     }
 

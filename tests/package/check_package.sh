@@ -27,9 +27,10 @@ ok "built $(basename "$deb")"
 dpkg-deb --info "$deb" | sed -n 's/^ \(Depends\|Installed-Size\):/  \1:/p'
 
 echo "-- lintian"
-# Every tag is printed; only errors fail (the warnings kept are explained in
-# the README's packaging section).
-if lintian --fail-on error --display-level ">=info" "$deb"; then ok "lintian: no errors"; else fail "lintian"; fi
+# Every tag is printed; errors and warnings fail (the information tags kept
+# are explained in the README's packaging section).
+echo "lintian $(lintian --version | awk '{print $2}')"
+if lintian --fail-on error,warning --display-level ">=info" "$deb"; then ok "lintian: no errors, no warnings"; else fail "lintian"; fi
 
 echo "-- what it installs"
 root="$scratch/root"
