@@ -1,9 +1,10 @@
 #include "platform/application.h"
 
-#include "platform/accessibility.h"
+#include "platform/access_keys.h"
 #include "platform/hints.h"
 #include "platform/message_boxes.h"
 #include "platform/window_state.h"
+#include "widgets/accessibility.h"
 
 #include <QFont>
 #include <QSocketNotifier>
@@ -68,7 +69,8 @@ Application::Application(char **argv) : QApplication(CommandLineOf(argv).argc, C
     // The program ends when its main window closes, whatever else is open.
     setQuitOnLastWindowClosed(false);
     InstallHintSwitch(*this);
-    InstallAccessibility();
+    InstallImmediateAccessKeys(*this);
+    widgets::InstallAccessibility();
     EndAtShutdown();
 }
 

@@ -2,7 +2,6 @@
 
 #include "platform/application.h"
 #include "platform/geometry.h"
-#include "platform/listing_view.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -50,9 +49,6 @@ void Form::keyPressEvent(QKeyEvent *event)
         return;
     }
     event->accept();
-    for (QWidget *w = focusWidget(); w && w != this; w = w->parentWidget())
-        if (qobject_cast<ListingView *>(w))
-            return;
     if (default_button_ && default_button_->isEnabled())
         default_button_->click();
 }

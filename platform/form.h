@@ -31,7 +31,7 @@ public:
     void setCentredOnFirstShow(bool centred) { centred_on_first_show_ = centred; }
 
     // Enter in a control that does not take Enter itself clicks this button;
-    // a focused push button takes Enter for itself, a listing swallows it.
+    // a focused push button takes Enter for itself.
     void SetDefaultButton(QPushButton *button);
 
     // Opens at the pointer on a right click anywhere in the window, and at the

@@ -3,13 +3,13 @@
 #include "ui_unit1.h"  // generated from unit1.ui
 
 #include "platform/application.h"
-#include "platform/controls.h"
 #include "platform/hints.h"
-#include "platform/listing_view.h"
 #include "platform/message_boxes.h"
 #include "ui/unit2.h"
 #include "ui/unit3.h"
 #include "ui/window_references.h"
+#include "widgets/controls.h"
+#include "widgets/listing_view.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -21,7 +21,7 @@
 namespace {
 
 // The lines of a run as the memo reads them.
-class PowerLines final : public platform::ListingView::Lines {
+class PowerLines final : public widgets::ListingView::Lines {
 public:
     explicit PowerLines(std::shared_ptr<const fattorita::PowerListing> listing) : listing_(std::move(listing)) {}
 
@@ -48,7 +48,7 @@ private:
 
 }  // namespace
 
-MemoListing::MemoListing(platform::ListingView &memo) : memo_(memo), lines_(std::make_shared<fattorita::PowerListing>())
+MemoListing::MemoListing(widgets::ListingView &memo) : memo_(memo), lines_(std::make_shared<fattorita::PowerListing>())
 {
 }
 
@@ -119,7 +119,7 @@ TForm1::TForm1(QWidget *parent) : platform::Form(parent), ui(LoadLayout(this)), 
     listing_font.setStretch(QFont::Unstretched);
     ui->Memo1->setFont(listing_font);
 
-    platform::MakeFreeTextCombo(*ui->ComboBox1);
+    widgets::MakeFreeTextCombo(*ui->ComboBox1);
     ui->ComboBox1->setCurrentIndex(-1);
     ui->ComboBox1->setEditText(QStringLiteral("2"));
 
@@ -146,8 +146,8 @@ TForm1::TForm1(QWidget *parent) : platform::Form(parent), ui(LoadLayout(this)), 
     Connect(ui->Testo1, this, &TForm1::Testo1Click);
     Connect(ui->About1, this, &TForm1::About1Click);
     Connect(ui->About2, this, &TForm1::About1Click);
-    platform::OnChange(*ui->Edit1, *this, [this] { Edit1Change(); });
-    platform::OnChange(*ui->ComboBox1, *this, [this] { Edit1Change(); });
+    widgets::OnChange(*ui->Edit1, *this, [this] { Edit1Change(); });
+    widgets::OnChange(*ui->ComboBox1, *this, [this] { Edit1Change(); });
     ui->BitBtn1->installEventFilter(this);
 }
 
@@ -187,7 +187,7 @@ void TForm1::BitBtn2Click()
     ui->ComboBox1->setEditText(QStringLiteral("2"));  // raises none
     run_hint_current_ = false;
     ShowResult(QStringLiteral("X"), false, kNotEvaluated);
-    platform::FocusByProgram(*ui->Edit1);
+    widgets::FocusByProgram(*ui->Edit1);
     ui->Memo1->clear();
     evaluation_.ResetPeriod();
 }
@@ -211,7 +211,7 @@ void TForm1::BitBtn1Click()
         // comes back with its whole text selected, so typing replaces it.
         QWidget *input = error->focus == fattorita::Input::Divisor ? static_cast<QWidget *>(ui->ComboBox1)
                                                                    : static_cast<QWidget *>(ui->Edit1);
-        platform::FocusByProgram(*input);
+        widgets::FocusByProgram(*input);
         return;
     }
     const bool divisible = std::get<bool>(decision);

@@ -16,7 +16,7 @@
 namespace Ui {
 class TForm1;
 }
-namespace platform {
+namespace widgets {
 class ListingView;
 }
 
@@ -25,7 +25,7 @@ class ListingView;
 // shown; the memo writes out only the lines on screen.
 class MemoListing final : public fattorita::Listing {
 public:
-    explicit MemoListing(platform::ListingView &memo);
+    explicit MemoListing(widgets::ListingView &memo);
 
     void Clear() override;
     void Append(std::string_view line) override;
@@ -33,7 +33,7 @@ public:
     void Show();
 
 private:
-    platform::ListingView &memo_;
+    widgets::ListingView &memo_;
     // A fresh one for every run: a copied selection may still read the last.
     std::shared_ptr<fattorita::PowerListing> lines_;
 };

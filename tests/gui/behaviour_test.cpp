@@ -215,6 +215,45 @@ private slots:
         QCOMPARE(ShownHint(Main().GroupBox1, QPoint(100, 90)), QStringLiteral("1001 è divisibile per 7"));
     }
 
+    // Keys typed right after an access key act after its command, in the
+    // order they were typed: the keys of each row go out in one burst.
+    void accessKeysActBeforeTheKeysTypedAfterThem_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QList<QKeyCombination>>("keys");
+        QTest::addColumn<QString>("number_after");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("Alt+R, then digits") << u"1001"_s
+                                            << QList{QKeyCombination(Qt::AltModifier, Qt::Key_R),
+                                                   QKeyCombination(Qt::Key_4), QKeyCombination(Qt::Key_2)}
+                                            << u"42"_s << u"X"_s;
+        // Run on 10013 (after the digit), the verdict would stay NO.
+        QTest::newRow("Alt+E, then a digit")
+            << u"1001"_s << QList{QKeyCombination(Qt::AltModifier, Qt::Key_E), QKeyCombination(Qt::Key_3)}
+            << u"10013"_s << u"X"_s;
+        QTest::newRow("Alt+E alone") << u"1001"_s << QList{QKeyCombination(Qt::AltModifier, Qt::Key_E)} << u"1001"_s
+                                     << u"SI"_s;
+    }
+    void accessKeysActBeforeTheKeysTypedAfterThem()
+    {
+        QFETCH(QString, number);
+        QFETCH(QList<QKeyCombination>, keys);
+        QFETCH(QString, number_after);
+        QFETCH(QString, verdict);
+        Main().Edit1->setText(number);
+        Main().ComboBox1->setEditText(u"7"_s);
+        Main().Edit1->setFocus(Qt::MouseFocusReason);
+        Main().Edit1->end(false);
+        for (const QKeyCombination key : keys)
+            QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        // What the keys did is done: nothing is left to fire later.
+        QCOMPARE(Main().Edit1->text(), number_after);
+        QCOMPARE(Main().Label3->text(), verdict);
+        QTest::qWait(300);
+        QCOMPARE(Main().Edit1->text(), number_after);
+        QCOMPARE(Main().Label3->text(), verdict);
+    }
+
     void exitCommandAnsweredOtherThanYesChangesNothing_data()
     {
         QTest::addColumn<Source>("source");

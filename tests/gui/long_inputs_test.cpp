@@ -93,7 +93,7 @@ private slots:
     {
         const QString number = Digits(1000000, 1);
         Evaluate(number, u"2"_s);
-        platform::ListingView *memo = Main().Memo1;
+        widgets::ListingView *memo = Main().Memo1;
         QCOMPARE(memo->blockCount(), 1000000);
         memo->setFocus();
 
@@ -123,12 +123,12 @@ private slots:
         QTest::keyClick(memo, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QApplication::clipboard()->text(), u"10^500000 = 0 (mod 2)\n"_s);
 
-        // A double click selects a word, a triple click the line.
+        // A double click selects a word, a triple click the line with its break.
         const QPoint on_place = memo->characterRect(memo->lines()->offset(500000) + 4).center();
         QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, on_place);
         QCOMPARE(memo->selectedText(), u"500000"_s);
         QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, on_place);
-        QCOMPARE(memo->selectedText(), u"10^500000 = 0 (mod 2)"_s);
+        QCOMPARE(memo->selectedText(), u"10^500000 = 0 (mod 2)\n"_s);
 
         // Everything, copied: built when it is pasted.
         QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
@@ -159,7 +159,7 @@ private slots:
 
     void millionDigitNumberTypesSelectsPastesAndUndoes()
     {
-        platform::NumberField *edit = Main().Edit1;
+        widgets::NumberField *edit = Main().Edit1;
         const QString number = Digits(1000000, 2);
         edit->setFocus();
         edit->setText(number);
@@ -196,23 +196,25 @@ private slots:
 
         // Cut leaves the box empty, with the change event raised.
         int changes = 0;
-        connect(edit, &platform::NumberField::textChanged, this, [&changes] { ++changes; });
+        connect(edit, &widgets::NumberField::textChanged, this, [&changes] { ++changes; });
         QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
         QCOMPARE(edit->text(), QString());
         QCOMPARE(changes, 1);
         QCOMPARE(QApplication::clipboard()->text(), number);
     }
 
-    void pasteTakesTheFirstLineOfTheClipboard_data()
+    // A number printed over several lines arrives whole: the line breaks
+    // are dropped, a NUL ends the paste.
+    void pasteJoinsTheLinesOfTheClipboard_data()
     {
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("pasted");
-        QTest::newRow("line feed") << u"123\n456"_s << u"123"_s;
-        QTest::newRow("carriage return and line feed") << u"123\r\n456"_s << u"123"_s;
+        QTest::newRow("line feeds") << u"11\n22\n33"_s << u"112233"_s;
+        QTest::newRow("carriage returns and line feeds") << u"123\r\n456\r\n"_s << u"123456"_s;
         QTest::newRow("NUL") << u"12"_s + QChar(0) + u"3"_s << u"12"_s;
         QTest::newRow("one line") << u"987"_s << u"987"_s;
     }
-    void pasteTakesTheFirstLineOfTheClipboard()
+    void pasteJoinsTheLinesOfTheClipboard()
     {
         QFETCH(QString, clipboard);
         QFETCH(QString, pasted);

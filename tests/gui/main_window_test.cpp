@@ -58,13 +58,13 @@ private slots:
         row("Label2", "QLabel", {16, 56, 78, 16}, "Divisibie per:", "", false, sans, 13, false);
         row("SpeedButton1", "QToolButton", {352, 248, 97, 25}, "&Uscita", "Esce dal programma", true, sans, 11, false);
         row("Label4", "QLabel", {264, 56, 60, 13}, "Congruenze:", "", false, sans, 11, false);
-        row("Edit1", "platform::NumberField", {136, 16, 313, 21}, "", "il numero da controllare", true, sans, 11, true);
+        row("Edit1", "widgets::NumberField", {136, 16, 313, 21}, "", "il numero da controllare", true, sans, 11, true);
         row("ComboBox1", "QComboBox", {136, 56, 73, 21}, "2", "il divisore", true, sans, 11, true);
         row("GroupBox1", "QGroupBox", {112, 104, 113, 97}, " E' Divisibile? ", kNotEvaluated, true, sans, 11, false);
         row("Label3", "QLabel", {32, 32, 21, 37}, "X", kNotEvaluated, true, sans, 32, false);
         row("BitBtn1", "QPushButton", {144, 248, 91, 25}, "&Esegui", "", false, sans, 11, true);
         row("BitBtn2", "QPushButton", {248, 248, 89, 25}, "&Refresh", "Cancella i dati inseriti", true, sans, 11, true);
-        row("Memo1", "platform::ListingView", {264, 72, 185, 145}, "", "", false, mono, 11, true);
+        row("Memo1", "widgets::ListingView", {264, 72, 185, 145}, "", "", false, mono, 11, true);
     }
     void controlsAreLaidOutAsDescribed()
     {

@@ -51,12 +51,17 @@ QString Printable(const QString &text)
     return kept;
 }
 
-QString FirstLine(const QString &text)
+// What a paste brings of a clipboard text: its lines joined, up to a NUL.
+QString Pasted(const QString &text)
 {
-    for (qsizetype i = 0; i < text.size(); ++i)
-        if (text[i] == u'\n' || text[i] == u'\r' || text[i] == QChar(0))
-            return text.left(i);
-    return text;
+    QString pasted;
+    for (const QChar c : text) {
+        if (c == QChar(0))
+            break;
+        if (c != u'\n' && c != u'\r')
+            pasted += c;
+    }
+    return pasted;
 }
 
 // What the walks went through, for their figures.
@@ -283,7 +288,7 @@ void ClickField(QWidget *field)
 // False if a box or menu it opened stayed open.
 bool Perform(const Action &action)
 {
-    platform::NumberField *edit = Main().Edit1;
+    widgets::NumberField *edit = Main().Edit1;
     QLineEdit *field = Main().ComboBox1->lineEdit();
     switch (action.kind) {
     case Action::TypeNumber:
@@ -444,7 +449,7 @@ void Predict(const Action &action, Model &model, const QStringList &items)
         break;
     case Action::PasteNumber:
         model.focus = u"Edit1"_s;
-        change_number(model.number + FirstLine(action.text));
+        change_number(model.number + Pasted(action.text));
         break;
     case Action::TypeDivisor: {
         model.focus = u"ComboBox1"_s;

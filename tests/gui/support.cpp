@@ -21,9 +21,9 @@ MainWindowControls FindMainWindowControls()
 {
     const TForm1 *w = Form1;
     return {Find<QWidget>(w, "centralwidget"), Find<QLabel>(w, "Label1"), Find<QLabel>(w, "Label2"),
-        Find<QLabel>(w, "Label3"), Find<QLabel>(w, "Label4"), Find<platform::NumberField>(w, "Edit1"),
+        Find<QLabel>(w, "Label3"), Find<QLabel>(w, "Label4"), Find<widgets::NumberField>(w, "Edit1"),
         Find<QComboBox>(w, "ComboBox1"), Find<QToolButton>(w, "SpeedButton1"), Find<QGroupBox>(w, "GroupBox1"),
-        Find<QPushButton>(w, "BitBtn1"), Find<QPushButton>(w, "BitBtn2"), Find<platform::ListingView>(w, "Memo1"),
+        Find<QPushButton>(w, "BitBtn1"), Find<QPushButton>(w, "BitBtn2"), Find<widgets::ListingView>(w, "Memo1"),
         Find<QMenu>(w, "PopupMenu1"), Find<QMenu>(w, "File1"), Find<QMenu>(w, "N1"), Find<QAction>(w, "Esegui1"),
         Find<QAction>(w, "Esegui2"), Find<QAction>(w, "Refresh1"), Find<QAction>(w, "Refresh2"),
         Find<QAction>(w, "Esci1"), Find<QAction>(w, "Uscita1"), Find<QAction>(w, "Testo1"), Find<QAction>(w, "About1"),
@@ -81,7 +81,7 @@ QString Caption(const QWidget *w)
         return group->title();
     if (auto *edit = qobject_cast<const QLineEdit *>(w))
         return edit->text();
-    if (auto *field = qobject_cast<const platform::NumberField *>(w))
+    if (auto *field = qobject_cast<const widgets::NumberField *>(w))
         return field->text();
     if (auto *combo = qobject_cast<const QComboBox *>(w))
         return combo->currentText();

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/application.h"
-#include "platform/listing_view.h"
 #include "platform/message_boxes.h"
-#include "platform/number_field.h"
+#include "widgets/listing_view.h"
+#include "widgets/number_field.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -56,12 +56,12 @@ template <class T> T *Find(const QObject *window, const char *name)
 struct MainWindowControls {
     QWidget *centralwidget;
     QLabel *Label1, *Label2, *Label3, *Label4;
-    platform::NumberField *Edit1;
+    widgets::NumberField *Edit1;
     QComboBox *ComboBox1;
     QToolButton *SpeedButton1;
     QGroupBox *GroupBox1;
     QPushButton *BitBtn1, *BitBtn2;
-    platform::ListingView *Memo1;
+    widgets::ListingView *Memo1;
     QMenu *PopupMenu1, *File1, *N1;
     QAction *Esegui1, *Esegui2, *Refresh1, *Refresh2, *Esci1, *Uscita1, *Testo1, *About1, *About2, *N2;
 };

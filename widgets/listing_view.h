@@ -1,7 +1,7 @@
 // A read-only box of many lines, as a memo shows a listing: a fixed-pitch
 // face, long lines wrapped at the box's width, a vertical scroll bar,
-// selection by mouse and keyboard, copying, and what a screen reader reads
-// of a read-only text. It holds no text of its own: it asks its Lines for the
+// selection by mouse (and all of it with Ctrl+A), copying, and what a screen
+// reader reads of a read-only text. It takes Enter for itself. It holds no text of its own: it asks its Lines for the
 // few lines on screen, so ten million lines cost no more than ten, and a
 // copied selection is written out only when it is pasted.
 //
@@ -9,8 +9,9 @@
 // the first line shown.
 #pragma once
 
+#include "widgets/text_pointer.h"
+
 #include <QAbstractScrollArea>
-#include <QBasicTimer>
 #include <QString>
 
 #include <map>
@@ -21,7 +22,7 @@ class QAccessibleInterface;
 class QMimeData;
 class QTextLayout;
 
-namespace platform {
+namespace widgets {
 
 class ListingView : public QAbstractScrollArea {
     Q_OBJECT
@@ -73,7 +74,7 @@ public:
     QRect characterRect(qint64 offset) const;
     qint64 offsetAt(QPoint point) const;
     // The word around offset, as a double click selects it, and the line
-    // holding it, as a triple click does: [begin, end).
+    // holding it without its line break: [begin, end).
     std::pair<qint64, qint64> wordSpan(qint64 offset) const;
     std::pair<qint64, qint64> lineSpan(qint64 offset) const;
 
@@ -92,10 +93,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
 
 private:
     static constexpr int kMargin = 4;  // around the text, as a text document has
+    static constexpr qint64 kCachedLayouts = 512;
 
     qint64 count() const;
     // The line laid out at the box's width; kept while it is on screen.
@@ -108,11 +109,10 @@ private:
     void UpdatePageStep();
     // Each line on screen with the top of its layout in the viewport.
     template <class Visit> void ForEachVisibleLine(Visit visit) const;
-    // What a mouse selection grows by: after a double click words, after a
-    // triple click lines.
-    enum class Unit { Character, Word, Line };
-    void StartSelecting(Unit unit);
     void SelectTo(qint64 offset);
+    void DragTick();
+    // A line as a triple click selects it: with its line break.
+    std::pair<qint64, qint64> LineWithBreak(qint64 offset) const;
     void ToSelectionClipboard() const;
     QMimeData *SelectionData() const;  // the selection, written out when pasted
     void SelectionChanged(qint64 old_anchor, qint64 old_position);
@@ -120,15 +120,12 @@ private:
     std::shared_ptr<const Lines> lines_;
     qint64 anchor_ = 0, position_ = 0;
     mutable std::map<qint64, std::unique_ptr<QTextLayout>> layouts_;
-    // Selecting with the mouse: word or line selection after a double or
-    // triple click, and scrolling while the pointer is beyond the box.
-    Unit unit_ = Unit::Character;
-    qint64 unit_anchor_begin_ = 0, unit_anchor_end_ = 0;
+    // Selecting with the mouse.
+    ClickCounter clicks_;
+    SelectionUnit unit_;
     bool selecting_ = false;
-    QBasicTimer scroll_timer_;
+    DragScroll scroll_;
     QPoint pointer_;
-    QBasicTimer triple_click_;
-    QPoint double_click_at_;
 };
 
-}  // namespace platform
+}  // namespace widgets

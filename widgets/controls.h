@@ -1,13 +1,13 @@
 // Behaviour of single controls that the windows rely on.
 #pragma once
 
-#include "platform/number_field.h"
+#include "widgets/number_field.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QObject>
 
-namespace platform {
+namespace widgets {
 
 // The change event of an edit box: every change of its text, also one made
 // by the program; setting the text it already has raises nothing.
@@ -40,4 +40,4 @@ void MakeFreeTextCombo(QComboBox &combo);
 // focus itself arrives only with the window's activation.
 void FocusByProgram(QWidget &control);
 
-}  // namespace platform
+}  // namespace widgets

@@ -1,4 +1,6 @@
-#include "platform/listing_view.h"
+#include "widgets/listing_view.h"
+
+#include "widgets/accessible_text.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -14,7 +16,7 @@
 #include <algorithm>
 #include <climits>
 
-namespace platform {
+namespace widgets {
 
 namespace {
 
@@ -52,23 +54,9 @@ private:
 // change; a larger one is only said to have changed.
 constexpr qint64 kTextInEvents = 1 << 16;
 
-// The word around column in a line, as a double click selects it.
-std::pair<qsizetype, qsizetype> WordAround(const QString &line, qsizetype column)
-{
-    if (line.isEmpty())
-        return {0, 0};
-    column = std::clamp<qsizetype>(column, 0, line.size() - 1);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, line);
-    finder.setPosition(column);
-    const qsizetype begin = finder.isAtBoundary() ? column : finder.toPreviousBoundary();
-    finder.setPosition(column);
-    const qsizetype end = finder.toNextBoundary();
-    return {std::max<qsizetype>(begin, 0), end < 0 ? line.size() : end};
-}
-
 }  // namespace
 
-ListingView::ListingView(QWidget *parent) : QAbstractScrollArea(parent)
+ListingView::ListingView(QWidget *parent) : QAbstractScrollArea(parent), scroll_([this] { DragTick(); })
 {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
@@ -156,15 +144,18 @@ void ListingView::copy() const
 
 void ListingView::ToSelectionClipboard() const
 {
-    QClipboard *clipboard = QApplication::clipboard();
-    if (lines_ && hasSelectedText() && clipboard->supportsSelection())
-        clipboard->setMimeData(SelectionData(), QClipboard::Selection);
+    if (lines_ && hasSelectedText())
+        OfferSelection(SelectionData());
 }
 
 qint64 ListingView::firstVisibleLine() const { return verticalScrollBar()->value(); }
 
 QTextLayout &ListingView::Layout(qint64 line) const
 {
+    // The cache keeps the lines near the last asked for: a walk over the
+    // whole listing (a scroll to its end) keeps no more than that.
+    if (static_cast<qint64>(layouts_.size()) >= kCachedLayouts && !layouts_.contains(line))
+        std::erase_if(layouts_, [line](const auto &entry) { return std::abs(entry.first - line) > kCachedLayouts / 4; });
     std::unique_ptr<QTextLayout> &layout = layouts_[line];
     if (!layout) {
         layout = std::make_unique<QTextLayout>(lines_->line(line), font());
@@ -234,16 +225,12 @@ void ListingView::ensureLineVisible(qint64 line)
         verticalScrollBar()->setValue(static_cast<int>(line));
         return;
     }
-    // Lower the top until the line's bottom is inside the box.
-    qint64 top = firstVisibleLine();
-    for (;;) {
-        int y = kMargin;
-        for (qint64 n = top; n <= line; ++n)
-            y += LineHeight(n);
-        if (y <= viewport()->height() || top == line)
-            break;
-        ++top;
-    }
+    // The lowest top from which the line still shows whole: counted upwards
+    // from the line, over the lines that fit above it.
+    int room = viewport()->height() - kMargin - LineHeight(line);
+    qint64 top = line;
+    while (top > firstVisibleLine() && room >= LineHeight(top - 1))
+        room -= LineHeight(--top);
     verticalScrollBar()->setValue(static_cast<int>(std::min<qint64>(top, INT_MAX)));
 }
 
@@ -287,8 +274,11 @@ qint64 ListingView::offsetAt(QPoint point) const
             found_y = y;
         }
     });
-    // The row of that line under the pointer, or its first or last.
+    // The row of that line under the pointer, or its first or last; below
+    // the last line, the end of the text.
     const QTextLayout &layout = Layout(found_line);
+    if (found_line == count() - 1 && point.y() >= found_y + LineHeight(found_line))
+        return lines_->length();
     QTextLine row = layout.lineAt(0);
     for (int i = 0; i < layout.lineCount(); ++i)
         if (point.y() - found_y >= layout.lineAt(i).y())
@@ -317,9 +307,6 @@ void ListingView::paintEvent(QPaintEvent *)
         }
         layout.draw(&painter, QPointF(kMargin, y), selection);
     });
-    // Keep the layouts near the screen only.
-    const qint64 top = firstVisibleLine();
-    std::erase_if(layouts_, [top](const auto &entry) { return entry.first + 200 < top || entry.first > top + 400; });
 }
 
 void ListingView::resizeEvent(QResizeEvent *event)
@@ -346,6 +333,10 @@ void ListingView::keyPressEvent(QKeyEvent *event)
     QScrollBar *bar = verticalScrollBar();
     if (event == QKeySequence::SelectAll) {
         selectAll();
+        ToSelectionClipboard();
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A listing takes Enter for itself: the window's default button is
+        // not pressed from it.
     } else if (event == QKeySequence::Copy) {
         copy();
     } else if (event == QKeySequence::MoveToStartOfDocument
@@ -368,20 +359,11 @@ void ListingView::SelectTo(qint64 offset)
 {
     if (!lines_)
         return;
-    switch (unit_) {
-    case Unit::Character:
-        setSelection(anchor_, offset);
-        break;
-    case Unit::Word:
-    case Unit::Line: {
-        const auto [begin, end] = unit_ == Unit::Word ? wordSpan(offset) : lineSpan(offset);
-        if (offset < unit_anchor_begin_)
-            setSelection(unit_anchor_end_, begin);
-        else
-            setSelection(unit_anchor_begin_, std::max(end, unit_anchor_end_));
-        break;
-    }
-    }
+    const auto [begin, end] = unit_.kind() == SelectionUnit::Word ? wordSpan(offset)
+        : unit_.kind() == SelectionUnit::Line                     ? LineWithBreak(offset)
+                                                                   : std::pair{offset, offset};
+    const auto [anchor, position] = unit_.extendTo(offset, begin, end, anchor_);
+    setSelection(anchor, position);
 }
 
 std::pair<qint64, qint64> ListingView::wordSpan(qint64 offset) const
@@ -389,7 +371,7 @@ std::pair<qint64, qint64> ListingView::wordSpan(qint64 offset) const
     if (!lines_)
         return {0, 0};
     const qint64 line = lines_->lineAt(offset), start = lines_->offset(line);
-    const auto [begin, end] = WordAround(lines_->line(line), offset - start);
+    const auto [begin, end] = AccessibleText::WordIn(lines_->line(line), static_cast<int>(offset - start));
     return {start + begin, start + end};
 }
 
@@ -401,12 +383,10 @@ std::pair<qint64, qint64> ListingView::lineSpan(qint64 offset) const
     return {start, start + lines_->line(line).size()};
 }
 
-void ListingView::StartSelecting(Unit unit)
+std::pair<qint64, qint64> ListingView::LineWithBreak(qint64 offset) const
 {
-    unit_ = unit;
-    unit_anchor_begin_ = std::min(anchor_, position_);
-    unit_anchor_end_ = std::max(anchor_, position_);
-    selecting_ = true;
+    const auto [begin, end] = lineSpan(offset);
+    return {begin, std::min(end + 1, lines_ ? lines_->length() : 0)};
 }
 
 void ListingView::mousePressEvent(QMouseEvent *event)
@@ -417,15 +397,15 @@ void ListingView::mousePressEvent(QMouseEvent *event)
     }
     const QPoint at = event->position().toPoint();
     const qint64 offset = offsetAt(at);
-    if (triple_click_.isActive() && (at - double_click_at_).manhattanLength() < QApplication::startDragDistance()) {
-        triple_click_.stop();
-        const auto [begin, end] = lineSpan(offset);
+    if (clicks_.press(at) == 3) {
+        const auto [begin, end] = LineWithBreak(offset);
         setSelection(begin, end);
-        StartSelecting(Unit::Line);
+        unit_.start(SelectionUnit::Line, begin, end);
     } else {
         setSelection(event->modifiers() & Qt::ShiftModifier ? anchor_ : offset, offset);
-        StartSelecting(Unit::Character);
+        unit_.start(SelectionUnit::Character, offset, offset);
     }
+    selecting_ = true;
 }
 
 void ListingView::mouseDoubleClickEvent(QMouseEvent *event)
@@ -436,9 +416,9 @@ void ListingView::mouseDoubleClickEvent(QMouseEvent *event)
     }
     const auto [begin, end] = wordSpan(offsetAt(event->position().toPoint()));
     setSelection(begin, end);
-    StartSelecting(Unit::Word);
-    double_click_at_ = event->position().toPoint();
-    triple_click_.start(QApplication::doubleClickInterval(), this);
+    unit_.start(SelectionUnit::Word, begin, end);
+    selecting_ = true;
+    clicks_.doubleClicked(event->position().toPoint());
 }
 
 void ListingView::mouseMoveEvent(QMouseEvent *event)
@@ -446,12 +426,7 @@ void ListingView::mouseMoveEvent(QMouseEvent *event)
     if (!selecting_ || !(event->buttons() & Qt::LeftButton))
         return;
     pointer_ = event->position().toPoint();
-    if (pointer_.y() < 0 || pointer_.y() >= viewport()->height()) {
-        if (!scroll_timer_.isActive())
-            scroll_timer_.start(50, this);
-    } else {
-        scroll_timer_.stop();
-    }
+    scroll_.follow(pointer_.y() < 0 || pointer_.y() >= viewport()->height());
     SelectTo(offsetAt(pointer_));
 }
 
@@ -459,24 +434,18 @@ void ListingView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    scroll_timer_.stop();
+    scroll_.stop();
     if (selecting_)
         ToSelectionClipboard();
     selecting_ = false;
 }
 
-void ListingView::timerEvent(QTimerEvent *event)
+void ListingView::DragTick()
 {
-    if (event->timerId() == triple_click_.timerId()) {
-        triple_click_.stop();
-    } else if (event->timerId() == scroll_timer_.timerId()) {
-        // Selecting beyond the box scrolls it a line at a time.
-        verticalScrollBar()->triggerAction(
-            pointer_.y() < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
-        SelectTo(offsetAt(QPoint(pointer_.x(), std::clamp(pointer_.y(), 0, viewport()->height() - 1))));
-    } else {
-        QAbstractScrollArea::timerEvent(event);
-    }
+    // Selecting beyond the box scrolls it a line at a time.
+    verticalScrollBar()->triggerAction(
+        pointer_.y() < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+    SelectTo(offsetAt(QPoint(pointer_.x(), std::clamp(pointer_.y(), 0, viewport()->height() - 1))));
 }
 
 void ListingView::focusInEvent(QFocusEvent *event)
@@ -497,33 +466,25 @@ int Clamped(qint64 value) { return static_cast<int>(std::clamp<qint64>(value, 0,
 
 // A screen reader reads the box as a read-only text with its lines, through
 // the same questions it asks of any text, answered from the lines on demand.
-class ListingViewAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
+class ListingViewAccessible final : public AccessibleText {
 public:
-    explicit ListingViewAccessible(ListingView *view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+    explicit ListingViewAccessible(ListingView *view) : AccessibleText(view, QAccessible::EditableText) {}
 
     ListingView *view() const { return static_cast<ListingView *>(object()); }
     qint64 length() const { return view()->lines() ? view()->lines()->length() : 0; }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface *>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
-
     QAccessible::State state() const override
     {
-        QAccessible::State state = QAccessibleWidget::state();
+        QAccessible::State state = AccessibleText::state();
         state.readOnly = true;
         state.multiLine = true;
-        state.selectableText = true;
         return state;
     }
 
     // The text is read through the text interface, a part at a time.
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Value ? QString() : QAccessibleWidget::text(t);
+        return t == QAccessible::Value ? QString() : AccessibleText::text(t);
     }
 
     int characterCount() const override { return Clamped(length()); }
@@ -556,52 +517,27 @@ public:
         return Clamped(view()->offsetAt(view()->viewport()->mapFromGlobal(point)));
     }
     void scrollToSubstring(int start, int) override { view()->ensureOffsetVisible(start); }
-    QString attributes(int offset, int *start, int *end) const override
-    {
-        *start = *end = offset;
-        return QString();
-    }
 
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
-    {
-        const auto [from, to] = Unit(offset, boundary);
-        *start = Clamped(from);
-        *end = Clamped(to);
-        return text(*start, *end);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
-    {
-        const qint64 before = Unit(offset, boundary).first - 1;
-        if (before < 0) {
-            *start = *end = 0;
-            return QString();
-        }
-        return textAtOffset(Clamped(before), boundary, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
-    {
-        const qint64 after = Unit(offset, boundary).second + (boundary == QAccessible::CharBoundary ? 0 : 1);
-        if (after >= length()) {
-            *start = *end = Clamped(length());
-            return QString();
-        }
-        return textAtOffset(Clamped(after), boundary, start, end);
-    }
-
-private:
     // The character, word, line (sentences and paragraphs are lines here) or
     // whole text around offset.
-    std::pair<qint64, qint64> Unit(qint64 offset, QAccessible::TextBoundaryType boundary) const
+    std::pair<int, int> span(int offset, QAccessible::TextBoundaryType boundary) const override
     {
         const std::shared_ptr<const ListingView::Lines> &lines = view()->lines();
         if (!lines)
             return {0, 0};
-        offset = std::clamp<qint64>(offset, 0, lines->length());
         if (boundary == QAccessible::NoBoundary)
-            return {0, lines->length()};
+            return {0, Clamped(lines->length())};
         if (boundary == QAccessible::CharBoundary)
-            return {offset, std::min(offset + 1, lines->length())};
-        return boundary == QAccessible::WordBoundary ? view()->wordSpan(offset) : view()->lineSpan(offset);
+            return {offset, Clamped(std::min<qint64>(offset + 1, lines->length()))};
+        const auto [begin, end] = boundary == QAccessible::WordBoundary ? view()->wordSpan(offset) : view()->lineSpan(offset);
+        return {Clamped(begin), Clamped(end)};
+    }
+
+protected:
+    // Past the line break, or the character that ends a word.
+    int after(int end, QAccessible::TextBoundaryType boundary) const override
+    {
+        return boundary == QAccessible::CharBoundary ? end : end + 1;
     }
 };
 
@@ -613,4 +549,4 @@ QAccessibleInterface *ListingView::AccessibleFor(QObject *object)
     return view ? new ListingViewAccessible(view) : nullptr;
 }
 
-}  // namespace platform
+}  // namespace widgets

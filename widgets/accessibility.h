@@ -2,7 +2,7 @@
 // needs help.
 #pragma once
 
-namespace platform {
+namespace widgets {
 
 // A combo box is named after its label, as the other inputs are, with its
 // text as its value; Qt on Linux would name it after its text. The rest of
@@ -11,4 +11,4 @@ namespace platform {
 // read as texts.
 void InstallAccessibility();
 
-}  // namespace platform
+}  // namespace widgets

@@ -1,7 +1,7 @@
-#include "platform/accessibility.h"
+#include "widgets/accessibility.h"
 
-#include "platform/listing_view.h"
-#include "platform/number_field.h"
+#include "widgets/listing_view.h"
+#include "widgets/number_field.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace platform {
+namespace widgets {
 
 namespace {
 
@@ -96,9 +96,9 @@ QAccessibleInterface *Factory(const QString &class_name, QObject *object)
     if (class_name == u"QComboBox")
         if (auto *combo = qobject_cast<QComboBox *>(object))
             return new ComboBox(combo);
-    if (class_name == u"platform::ListingView")
+    if (class_name == u"widgets::ListingView")
         return ListingView::AccessibleFor(object);
-    if (class_name == u"platform::NumberField")
+    if (class_name == u"widgets::NumberField")
         return NumberField::AccessibleFor(object);
     return nullptr;
 }
@@ -107,4 +107,4 @@ QAccessibleInterface *Factory(const QString &class_name, QObject *object)
 
 void InstallAccessibility() { QAccessible::installFactory(Factory); }
 
-}  // namespace platform
+}  // namespace widgets
