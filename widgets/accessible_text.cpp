@@ -32,7 +32,9 @@ QString AccessibleText::textBeforeOffset(int offset, QAccessible::TextBoundaryTy
 {
     const int begin = span(std::clamp(offset, 0, characterCount()), boundary).first;
     if (begin == 0) {
-        *start = *end = 0;
+        // No character before the first (or after the last), as Qt's text
+        // boxes answer.
+        *start = *end = -1;
         return QString();
     }
     return textAtOffset(begin - 1, boundary, start, end);
@@ -42,7 +44,7 @@ QString AccessibleText::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
 {
     const int finish = after(span(std::clamp(offset, 0, characterCount()), boundary).second, boundary);
     if (finish >= characterCount()) {
-        *start = *end = characterCount();
+        *start = *end = -1;
         return QString();
     }
     return textAtOffset(finish, boundary, start, end);
@@ -65,6 +67,46 @@ std::pair<int, int> AccessibleText::WordIn(QStringView piece, int offset)
     finder.setPosition(offset);
     const qsizetype end = finder.toNextBoundary();
     return {std::max(begin, 0), end < 0 ? static_cast<int>(piece.size()) : static_cast<int>(end)};
+}
+
+std::pair<int, int> AccessibleText::WordAsQtReadsIt(QStringView piece, int offset, Toward toward)
+{
+    const int length = static_cast<int>(piece.size());
+    offset = std::clamp(offset, 0, length);
+    if (toward == Toward::Before && offset == 0)
+        return {-1, -1};
+    if (offset == length)
+        return toward == Toward::At ? std::pair{offset, offset} : std::pair{-1, -1};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, piece.data(), length);
+    const auto ends_item = [&finder] {
+        return bool(finder.boundaryReasons() & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem));
+    };
+    const auto back = [&] {
+        while (finder.toPreviousBoundary() > 0 && !ends_item()) {
+        }
+        return static_cast<int>(std::max<qsizetype>(finder.position(), 0));
+    };
+    const auto forward = [&] {
+        while (finder.toNextBoundary() < length && finder.position() >= 0 && !ends_item()) {
+        }
+        return static_cast<int>(finder.position() < 0 ? length : finder.position());
+    };
+    finder.setPosition(offset);
+    if (toward == Toward::After) {
+        const int start = forward();
+        if (start >= length)
+            return {-1, -1};  // no word after the last
+        return {start, forward()};
+    }
+    // Back to where an item starts or ends, the offset itself included.
+    while (!ends_item() && finder.toPreviousBoundary() > 0) {
+    }
+    const int near = static_cast<int>(std::max<qsizetype>(finder.position(), 0));
+    if (toward == Toward::At)
+        return {near, forward()};
+    if (near == 0)
+        return {-1, -1};  // no word before the first
+    return {back(), near};
 }
 
 }  // namespace widgets

@@ -36,6 +36,11 @@ public:
     // The span of the word around offset in a piece of text, by Unicode's
     // word rules; offsets count within the piece.
     static std::pair<int, int> WordIn(QStringView piece, int offset);
+    // The word at, before or after offset as Qt reads it of a line edit: by
+    // Unicode's word rules, a word ending only where a word or a run of
+    // other characters ends.
+    enum class Toward { At, Before, After };
+    static std::pair<int, int> WordAsQtReadsIt(QStringView piece, int offset, Toward toward);
 };
 
 }  // namespace widgets

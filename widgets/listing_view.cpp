@@ -419,6 +419,7 @@ void ListingView::mouseDoubleClickEvent(QMouseEvent *event)
     unit_.start(SelectionUnit::Word, begin, end);
     selecting_ = true;
     clicks_.doubleClicked(event->position().toPoint());
+    ToSelectionClipboard();  // as a text box offers a word at once
 }
 
 void ListingView::mouseMoveEvent(QMouseEvent *event)

@@ -1,0 +1,381 @@
+// Our two text boxes side by side with the toolkit's own, on a real X
+// server: the same key and mouse sequences on the number box and on a
+// QLineEdit of the same size and font, and on the listing and a read-only
+// QPlainTextEdit holding the same lines, compared after every step (text,
+// caret, selection, clipboard and X11 selection). The rows where the
+// program differs on purpose name their reason.
+
+#include "widgets/accessibility.h"
+#include "widgets/listing_view.h"
+#include "widgets/number_field.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Step {
+    enum Kind { Key, Type, Click, ShiftClick, DoubleClick, TripleClick, MiddleClick, Drag } kind;
+    QKeyCombination key = {};
+    QString text;
+    QPoint at, to;
+};
+using Steps = QList<Step>;
+
+Step K(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { return {Step::Key, QKeyCombination(modifiers, key), {}, {}, {}}; }
+Step T(const QString &text) { return {Step::Type, {}, text, {}, {}}; }
+Step At(Step::Kind kind, int x, int y = 10) { return {kind, {}, {}, {x, y}, {}}; }
+Step Drag(QPoint from, QPoint to) { return {Step::Drag, {}, {}, from, to}; }
+
+QString Shown(QString text) { return text.replace(u'\n', u"\\n"_s); }
+
+// What a user can tell of a box after a step.
+struct Seen {
+    QString text;
+    qsizetype cursor = 0, anchor = 0;
+    QString selected, clipboard, primary;
+    bool operator==(const Seen &) const = default;
+    QString toString() const
+    {
+        return u"text \"%1\", caret %2, anchor %3, selected \"%4\", clipboard \"%5\", X11 selection \"%6\""_s
+            .arg(Shown(text.size() > 40 ? text.left(20) + u"…"_s : text))
+            .arg(cursor)
+            .arg(anchor)
+            .arg(Shown(selected), Shown(clipboard), Shown(primary));
+    }
+};
+
+QString Clipboard(QClipboard::Mode mode) { return QApplication::clipboard()->text(mode); }
+
+Seen SeenIn(const QLineEdit &box)
+{
+    const qsizetype anchor = !box.hasSelectedText()                   ? box.cursorPosition()
+        : box.cursorPosition() == box.selectionStart()                ? box.selectionEnd()
+                                                                      : box.selectionStart();
+    return {box.text(), box.cursorPosition(), anchor, box.selectedText(), Clipboard(QClipboard::Clipboard),
+        Clipboard(QClipboard::Selection)};
+}
+
+Seen SeenIn(const widgets::NumberField &box)
+{
+    const qsizetype anchor = !box.hasSelectedText()                   ? box.cursorPosition()
+        : box.cursorPosition() == box.selectionStart()                ? box.selectionEnd()
+                                                                      : box.selectionStart();
+    return {box.text(), box.cursorPosition(), anchor, box.selectedText(), Clipboard(QClipboard::Clipboard),
+        Clipboard(QClipboard::Selection)};
+}
+
+Seen SeenIn(const QPlainTextEdit &box)
+{
+    const QTextCursor cursor = box.textCursor();
+    return {box.toPlainText(), cursor.position(), cursor.anchor(),
+        cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'), Clipboard(QClipboard::Clipboard),
+        Clipboard(QClipboard::Selection)};
+}
+
+Seen SeenIn(const widgets::ListingView &box)
+{
+    return {box.toPlainText(), box.position(), box.anchor(), box.selectedText(), Clipboard(QClipboard::Clipboard),
+        Clipboard(QClipboard::Selection)};
+}
+
+void Perform(QWidget *box, QWidget *mouse_target, const Step &step)
+{
+    switch (step.kind) {
+    case Step::Key:
+        QTest::keyClick(box, step.key.key(), step.key.keyboardModifiers());
+        break;
+    case Step::Type:
+        QTest::keyClicks(box, step.text);
+        break;
+    case Step::Click:
+        QTest::mouseClick(mouse_target, Qt::LeftButton, {}, step.at);
+        break;
+    case Step::ShiftClick:
+        QTest::mouseClick(mouse_target, Qt::LeftButton, Qt::ShiftModifier, step.at);
+        break;
+    case Step::DoubleClick:
+        QTest::mouseDClick(mouse_target, Qt::LeftButton, {}, step.at);
+        break;
+    case Step::TripleClick:
+        QTest::mouseDClick(mouse_target, Qt::LeftButton, {}, step.at);
+        QTest::mouseClick(mouse_target, Qt::LeftButton, {}, step.at);
+        break;
+    case Step::MiddleClick:
+        QTest::mouseClick(mouse_target, Qt::MiddleButton, {}, step.at);
+        break;
+    case Step::Drag:
+        QTest::mousePress(mouse_target, Qt::LeftButton, {}, step.at);
+        QTest::mouseMove(mouse_target, (step.at + step.to) / 2);
+        QTest::mouseMove(mouse_target, step.to);
+        QTest::mouseRelease(mouse_target, Qt::LeftButton, {}, step.to);
+        break;
+    }
+}
+
+// One box in a window of its own, shown, active and focused; the clipboards
+// as every row starts them.
+template <class Box> std::unique_ptr<QWidget> Host(Box *&box, QSize size, const QFont &font)
+{
+    QApplication::clipboard()->setText(u"CLIP"_s, QClipboard::Clipboard);
+    QApplication::clipboard()->setText(u"PRIMARY"_s, QClipboard::Selection);
+    auto host = std::make_unique<QWidget>();
+    host->resize(size + QSize(20, 20));
+    box = new Box(host.get());
+    box->setGeometry(QRect(QPoint(10, 10), size));
+    box->setFont(font);
+    host->show();
+    host->activateWindow();
+    if (!QTest::qWaitForWindowActive(host.get()))
+        qWarning("the box's window is not active");
+    box->setFocus(Qt::MouseFocusReason);
+    return host;
+}
+
+template <class Box> QList<Seen> Run(Box *box, QWidget *mouse_target, const Steps &steps)
+{
+    QList<Seen> seen;
+    for (const Step &step : steps) {
+        Perform(box, mouse_target, step);
+        // The box is drawn between the steps, as it is for a user (a line
+        // edit scrolls when it paints).
+        QTest::qWait(1);
+        seen << SeenIn(*box);
+    }
+    return seen;
+}
+
+// Compares the two runs; a row with a reason must differ, the others not.
+void Compare(const QList<Seen> &qt, const QList<Seen> &ours, const QString &difference)
+{
+    QString first;
+    for (qsizetype i = 0; i < qt.size() && first.isEmpty(); ++i)
+        if (!(qt[i] == ours[i]))
+            first = u"after step %1:\n  Qt:   %2\n  ours: %3"_s.arg(i + 1).arg(qt[i].toString(), ours[i].toString());
+    if (difference.isEmpty())
+        QVERIFY2(first.isEmpty(), qPrintable(first));
+    else
+        QVERIFY2(!first.isEmpty(), qPrintable(u"expected to differ (%1), but the boxes agree"_s.arg(difference)));
+}
+
+QFont Font(const QString &family)
+{
+    QFont font(family);
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Steps)
+
+class DifferentialTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QApplication::clipboard()->supportsSelection(), "needs an X server");
+        widgets::InstallAccessibility();
+    }
+
+    // What a screen reader gets of the words and characters of a text.
+    void numberBoxReadsAsALineEdit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a number with a decimal point") << u"4567.89"_s;
+        QTest::newRow("signs inside words") << u"12€34 z° 5"_s;
+        QTest::newRow("blanks and separators") << u"12  34+56"_s;
+    }
+    void numberBoxReadsAsALineEdit()
+    {
+        QFETCH(QString, text);
+        QLineEdit qt;
+        qt.setText(text);
+        widgets::NumberField ours;
+        ours.setText(text);
+        QAccessibleTextInterface *qt_text = QAccessible::queryAccessibleInterface(&qt)->textInterface();
+        QAccessibleTextInterface *our_text = QAccessible::queryAccessibleInterface(&ours)->textInterface();
+        QVERIFY(qt_text && our_text);
+        for (const QAccessible::TextBoundaryType boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary}) {
+            for (int offset = 0; offset < 3 * text.size(); ++offset) {
+                // At, before and after each offset.
+                using Read = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *, int *) const;
+                const Read read = QList<Read>{&QAccessibleTextInterface::textAtOffset,
+                    &QAccessibleTextInterface::textBeforeOffset,
+                    &QAccessibleTextInterface::textAfterOffset}[offset / text.size()];
+                int qt_start = 0, qt_end = 0, start = 0, end = 0;
+                const QString expected = (qt_text->*read)(offset % text.size(), boundary, &qt_start, &qt_end);
+                const QString got = (our_text->*read)(offset % text.size(), boundary, &start, &end);
+                // Before the first word Qt answers the range [-1, 0), which is
+                // none: ours says none as [-1, -1).
+                if (qt_start == -1 && qt_end == 0)
+                    qt_end = -1;
+                QVERIFY2(got == expected && start == qt_start && end == qt_end,
+                    qPrintable(u"read %9 at %1 (boundary %2): Qt \"%3\" [%4, %5), ours \"%6\" [%7, %8)"_s.arg(offset)
+                                   .arg(int(boundary))
+                                   .arg(expected)
+                                   .arg(qt_start)
+                                   .arg(qt_end)
+                                   .arg(got)
+                                   .arg(start)
+                                   .arg(end)
+                                   .arg(offset / text.size())));
+            }
+        }
+    }
+
+    void numberBoxAnswersAsALineEdit_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("difference");
+        const auto row = [&](const char *name, const QString &start, const Steps &steps, const QString &clip = u"CLIP"_s,
+                             const QString &difference = QString()) {
+            QTest::newRow(name) << start << steps << clip << difference;
+        };
+        row("Shift+End offers the X11 selection", u"12345"_s, {K(Qt::Key_Home), K(Qt::Key_End, Qt::ShiftModifier)});
+        row("Shift+Ctrl+Left offers it", u"12 34"_s, {K(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier)});
+        row("Ctrl+A offers it", u"12 34"_s, {K(Qt::Key_A, Qt::ControlModifier)});
+        row("Right with a selection goes to its end", u"12345"_s,
+            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right)});
+        row("Ctrl+K cuts to the end", u"123456"_s, {K(Qt::Key_Home), K(Qt::Key_Right), K(Qt::Key_K, Qt::ControlModifier)});
+        row("Ctrl+U cuts the whole line", u"123456"_s, {K(Qt::Key_Left), K(Qt::Key_U, Qt::ControlModifier)});
+        row("typing undoes at once", u"1"_s, {T(u"234"_s), K(Qt::Key_Z, Qt::ControlModifier)});
+        row("Backspaces undo at once, the caret where they started", u"123456"_s,
+            {K(Qt::Key_Left), K(Qt::Key_Backspace), K(Qt::Key_Backspace), K(Qt::Key_Backspace),
+                K(Qt::Key_Z, Qt::ControlModifier)});
+        row("Deletes undo at once", u"123456"_s,
+            {K(Qt::Key_Home), K(Qt::Key_Delete), K(Qt::Key_Delete), K(Qt::Key_Z, Qt::ControlModifier)});
+        row("typing over a selection undoes in one, selected again", u"123456"_s,
+            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier), T(u"98"_s),
+                K(Qt::Key_Z, Qt::ControlModifier)});
+        row("Ctrl+Backspace comes back selected", u"12 34"_s,
+            {K(Qt::Key_Backspace, Qt::ControlModifier), K(Qt::Key_Z, Qt::ControlModifier)});
+        row("Ctrl+Delete comes back selected", u"12 34"_s,
+            {K(Qt::Key_Home), K(Qt::Key_Delete, Qt::ControlModifier), K(Qt::Key_Z, Qt::ControlModifier)});
+        row("a cut comes back selected, and goes again with redo", u"123456"_s,
+            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier),
+                K(Qt::Key_X, Qt::ControlModifier), K(Qt::Key_Z, Qt::ControlModifier),
+                K(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier)});
+        row("a paste comes back in one", u"12"_s, {K(Qt::Key_V, Qt::ControlModifier), K(Qt::Key_Z, Qt::ControlModifier)});
+        row("Ctrl+Right stops at blanks and separators, not at other signs", u"12€34 z° 4567.89"_s,
+            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ControlModifier), K(Qt::Key_Right, Qt::ControlModifier),
+                K(Qt::Key_Right, Qt::ControlModifier), K(Qt::Key_Right, Qt::ControlModifier),
+                K(Qt::Key_Right, Qt::ControlModifier)});
+        row("Ctrl+Left likewise", u"12€34 z° 4567.89"_s,
+            {K(Qt::Key_Left, Qt::ControlModifier), K(Qt::Key_Left, Qt::ControlModifier),
+                K(Qt::Key_Left, Qt::ControlModifier), K(Qt::Key_Left, Qt::ControlModifier)});
+        row("keys the box does not take change nothing", u"123"_s,
+            {K(Qt::Key_Home, Qt::ControlModifier), K(Qt::Key_Left, Qt::AltModifier), K(Qt::Key_Up), K(Qt::Key_Escape)});
+        row("a click, then Shift+click", u"123456789"_s, {At(Step::Click, 15), At(Step::ShiftClick, 40)});
+        row("a double click on a blank selects the word before it", u"12      34"_s, {At(Step::DoubleClick, 22)});
+        row("a double click on a word", u"12 345 6"_s, {At(Step::DoubleClick, 25)});
+        row("a triple click selects everything", u"12 345 6"_s, {At(Step::TripleClick, 25)});
+        row("a drag selects, and offers its selection", u"123456789"_s, {Drag({8, 10}, {45, 10})});
+        row("a middle click pastes the X11 selection where it is", u"123456"_s, {At(Step::MiddleClick, 20)});
+        row("a click in a long number scrolled to its end", QString(300, u'7'),
+            {K(Qt::Key_End), At(Step::Click, 150), At(Step::Click, 300)});
+        row("a click in a long number at its start", QString(300, u'7'), {K(Qt::Key_Home), At(Step::Click, 150)});
+        row("typing at the end of a long number", QString(300, u'7'), {K(Qt::Key_End), T(u"12"_s), At(Step::Click, 250)});
+        row("pasting several lines keeps them all", u"1"_s, {K(Qt::Key_V, Qt::ControlModifier)}, u"11\n22\n33"_s,
+            u"a number printed over several lines arrives whole: the line breaks are dropped (Qt keeps them)"_s);
+    }
+    void numberBoxAnswersAsALineEdit()
+    {
+        QFETCH(QString, start);
+        QFETCH(Steps, steps);
+        QFETCH(QString, clip);
+        QFETCH(QString, difference);
+        const QSize size(313, 21);
+        const QFont font = Font(u"Liberation Sans"_s);
+        QList<Seen> qt, ours;
+        {
+            QLineEdit *box = nullptr;
+            const auto host = Host(box, size, font);
+            box->setText(start);
+            QApplication::clipboard()->setText(clip);
+            qt = Run(box, box, steps);
+        }
+        {
+            widgets::NumberField *box = nullptr;
+            const auto host = Host(box, size, font);
+            box->setText(start);
+            QApplication::clipboard()->setText(clip);
+            ours = Run(box, box, steps);
+        }
+        Compare(qt, ours, difference);
+    }
+
+    void listingAnswersAsAReadOnlyTextBox_data()
+    {
+        QTest::addColumn<Steps>("steps");
+        QTest::addColumn<QString>("difference");
+        const int line = QFontMetrics(Font(u"Liberation Mono"_s)).lineSpacing();
+        const auto y = [line](int n) { return 4 + n * line + line / 2; };
+        const auto row = [](const char *name, const Steps &steps, const QString &difference = QString()) {
+            QTest::newRow(name) << steps << difference;
+        };
+        row("Ctrl+A offers the X11 selection", {K(Qt::Key_A, Qt::ControlModifier)});
+        row("Ctrl+C copies the selection", {K(Qt::Key_A, Qt::ControlModifier), K(Qt::Key_C, Qt::ControlModifier)});
+        row("a click, then Shift+click", {At(Step::Click, 30, y(1)), At(Step::ShiftClick, 60, y(3))});
+        row("a double click selects a word", {At(Step::DoubleClick, 80, y(1))});
+        row("a triple click selects the line with its break", {At(Step::TripleClick, 30, y(1))});
+        row("a click below the last line puts the caret at the end", {At(Step::Click, 30, y(8))});
+        row("a drag selects, and offers its selection", {Drag({10, y(0)}, {60, y(2)})});
+    }
+    void listingAnswersAsAReadOnlyTextBox()
+    {
+        QFETCH(Steps, steps);
+        QFETCH(QString, difference);
+        const QSize size(185, 145);
+        const QFont font = Font(u"Liberation Mono"_s);
+        QStringList lines;
+        for (int n = 0; n < 6; ++n)
+            lines << u"10^%1 = %2 (mod 7)"_s.arg(n).arg(QList{1, 3, 2, 6, 4, 5}[n]);
+        QList<Seen> qt, ours;
+        {
+            QPlainTextEdit *box = nullptr;
+            const auto host = Host(box, size, font);
+            box->setReadOnly(true);
+            box->setPlainText(lines.join(u'\n'));
+            qt = Run(box, box->viewport(), steps);
+        }
+        {
+            widgets::ListingView *box = nullptr;
+            const auto host = Host(box, size, font);
+            struct Held final : widgets::ListingView::Lines {
+                QStringList lines;
+                qint64 count() const override { return lines.size(); }
+                QString line(qint64 n) const override { return lines[n]; }
+                qint64 length() const override { return lines.join(u'\n').size(); }
+                qint64 offset(qint64 line) const override { return lines.mid(0, line).join(u'\n').size() + (line > 0); }
+                qint64 lineAt(qint64 offset) const override
+                {
+                    qint64 n = 0;
+                    while (n + 1 < count() && this->offset(n + 1) <= offset)
+                        ++n;
+                    return n;
+                }
+                QString text(qint64 from, qint64 to) const override { return lines.join(u'\n').mid(from, to - from); }
+            };
+            auto held = std::make_shared<Held>();
+            held->lines = lines;
+            box->setLines(held);
+            ours = Run(box, box->viewport(), steps);
+        }
+        Compare(qt, ours, difference);
+    }
+};
+
+QTEST_MAIN(DifferentialTest)
+#include "differential_test.moc"

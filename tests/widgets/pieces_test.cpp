@@ -1,0 +1,256 @@
+// The pieces under the two text boxes, without a display: the editing of the
+// number box (undo grouping, word moves, pastes), its visible slice, and the
+// listing's scrolling and layout cache.
+
+#include "widgets/line_editing.h"
+#include "widgets/listing_view.h"
+#include "widgets/visible_slice.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using widgets::LineEditing;
+
+namespace {
+
+using Steps = std::function<void(LineEditing &)>;
+using Span = std::pair<qsizetype, qsizetype>;
+
+// Lines "line 0", "line 1", ...: only the ones asked for are made.
+class NumberedLines final : public widgets::ListingView::Lines {
+public:
+    explicit NumberedLines(qint64 count) : count_(count) {}
+    qint64 count() const override { return count_; }
+    QString line(qint64 n) const override { return u"line %1"_s.arg(static_cast<qlonglong>(n), 8, 10, QChar(u'0')); }
+    qint64 length() const override { return count_ * 14 - 1; }
+    qint64 offset(qint64 line) const override { return line * 14; }
+    qint64 lineAt(qint64 offset) const override { return std::min(offset / 14, count_ - 1); }
+    QString text(qint64 from, qint64 to) const override
+    {
+        QString all;
+        for (qint64 n = lineAt(from); n <= lineAt(to); ++n)
+            all += line(n) + u'\n';
+        return all.mid(from - offset(lineAt(from)), to - from);
+    }
+
+private:
+    qint64 count_;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Steps)
+
+class PiecesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // What one undo (or an undo and a redo) brings back, after edits made as
+    // a user makes them: Qt's line edit groups them so.
+    void undoTakesBackWhatQtsLineEditDoes_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<Steps>("edits");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("cursor");
+        QTest::addColumn<qsizetype>("anchor");
+        const auto type = [](const QString &typed) {
+            return [typed](LineEditing &e) {
+                for (const QChar c : typed)
+                    e.insert(QString(c));
+            };
+        };
+        QTest::newRow("a typed run at once") << u"12"_s << Steps([&](LineEditing &e) {
+            e.moveTo(2, false);
+            type(u"345"_s)(e);
+            e.undo();
+        }) << u"12"_s << qsizetype(2) << qsizetype(2);
+        QTest::newRow("a run of Backspaces at once, the caret where it started")
+            << u"123456"_s << Steps([](LineEditing &e) {
+                   e.moveTo(5, false);
+                   e.backspace(), e.backspace(), e.backspace();
+                   e.undo();
+               }) << u"123456"_s << qsizetype(5) << qsizetype(5);
+        QTest::newRow("a run of Deletes at once") << u"123456"_s << Steps([](LineEditing &e) {
+            e.moveTo(1, false);
+            e.del(), e.del();
+            e.undo();
+        }) << u"123456"_s << qsizetype(1) << qsizetype(1);
+        QTest::newRow("typing, then Backspaces: the Backspaces first") << u""_s << Steps([&](LineEditing &e) {
+            type(u"abc"_s)(e);
+            e.backspace(), e.backspace();
+            e.undo();
+        }) << u"abc"_s << qsizetype(3) << qsizetype(3);
+        QTest::newRow("typed over a selection: the selection back, selected")
+            << u"123456"_s << Steps([&](LineEditing &e) {
+                   e.moveTo(0, false);
+                   e.moveTo(2, true);
+                   type(u"98"_s)(e);
+                   e.undo();
+               }) << u"123456"_s << qsizetype(2) << qsizetype(0);
+        QTest::newRow("a cut comes back selected") << u"123456"_s << Steps([](LineEditing &e) {
+            e.setSelection(1, 3);
+            e.insert(QString());  // what a cut does to the text
+            e.undo();
+        }) << u"123456"_s << qsizetype(4) << qsizetype(1);
+        QTest::newRow("Ctrl+Backspace: the word back, selected from its start")
+            << u"12 34"_s << Steps([](LineEditing &e) {
+                   e.moveTo(e.previousWordStart(5), true);
+                   e.del();
+                   e.undo();
+               }) << u"12 34"_s << qsizetype(3) << qsizetype(5);
+        QTest::newRow("typing after a move is an edit of its own") << u""_s << Steps([&](LineEditing &e) {
+            type(u"12"_s)(e);
+            e.moveTo(0, false);
+            type(u"9"_s)(e);
+            e.undo();
+        }) << u"12"_s << qsizetype(0) << qsizetype(0);
+        QTest::newRow("a paste is an edit of its own") << u""_s << Steps([&](LineEditing &e) {
+            type(u"12"_s)(e);
+            e.paste(u"34"_s);
+            e.undo();
+        }) << u"12"_s << qsizetype(2) << qsizetype(2);
+        QTest::newRow("redo gives the edit again") << u"123456"_s << Steps([&](LineEditing &e) {
+            e.setSelection(0, 2);
+            type(u"98"_s)(e);
+            e.undo();
+            e.redo();
+        }) << u"983456"_s << qsizetype(2) << qsizetype(2);
+        QTest::newRow("two undos, two groups") << u""_s << Steps([&](LineEditing &e) {
+            type(u"ab"_s)(e);
+            e.backspace();
+            e.undo();
+            e.undo();
+        }) << u""_s << qsizetype(0) << qsizetype(0);
+    }
+    void undoTakesBackWhatQtsLineEditDoes()
+    {
+        QFETCH(QString, start);
+        QFETCH(Steps, edits);
+        QFETCH(QString, text);
+        QFETCH(qsizetype, cursor);
+        QFETCH(qsizetype, anchor);
+        LineEditing editing;
+        editing.setText(start);
+        edits(editing);
+        QCOMPARE(editing.text(), text);
+        QCOMPARE(editing.cursor(), cursor);
+        QCOMPARE(editing.anchor(), anchor);
+    }
+
+    void wordMovesStopWhereQtsLineEditStops_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<qsizetype>>("forward");  // the stops of Ctrl+Right from 0
+        QTest::newRow("blanks") << u"12 34  56"_s << QList<qsizetype>{3, 7, 9};
+        QTest::newRow("signs of other words") << u"12€34 z°"_s << QList<qsizetype>{6, 8};
+        QTest::newRow("separators") << u"4567.89"_s << QList<qsizetype>{4, 5, 7};
+        QTest::newRow("a run of separators") << u"1+-2"_s << QList<qsizetype>{1, 3, 4};
+    }
+    void wordMovesStopWhereQtsLineEditStops()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<qsizetype>, forward);
+        LineEditing editing;
+        editing.setText(text);
+        QList<qsizetype> stops;
+        for (qsizetype at = 0; at < text.size();)
+            stops << (at = editing.nextWordStart(at));
+        QCOMPARE(stops, forward);
+        // Backwards the same stops, and the start.
+        QList<qsizetype> back;
+        for (qsizetype at = text.size(); at > 0;)
+            back.prepend(at = editing.previousWordStart(at));
+        QCOMPARE(back.front(), qsizetype(0));
+    }
+
+    void doubleClickOnABlankSelectsTheWordBefore()
+    {
+        LineEditing editing;
+        editing.setText(u"12  34"_s);
+        QCOMPARE(editing.wordAt(2), Span(0, 2));
+        QCOMPARE(editing.wordAt(4), Span(4, 6));
+        QCOMPARE(editing.wordAt(6), Span(4, 6));
+    }
+
+    void pasteKeepsEveryLine_data()
+    {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("line feeds") << u"11\n22\n33"_s << u"1112233"_s;
+        QTest::newRow("CR LF") << u"22\r\n33\r\n"_s << u"12233"_s;
+        QTest::newRow("a NUL ends it") << u"2"_s + QChar(0) + u"3"_s << u"12"_s;
+    }
+    void pasteKeepsEveryLine()
+    {
+        QFETCH(QString, clip);
+        QFETCH(QString, text);
+        LineEditing editing;
+        editing.setText(u"1"_s);
+        editing.paste(clip);
+        QCOMPARE(editing.text(), text);
+        editing.undo();
+        QCOMPARE(editing.text(), u"1"_s);
+    }
+
+    // Long edits are kept as runs: the changes tell lengths, not copies.
+    void changesOfALongTextKeepOnlyTheirLengths()
+    {
+        LineEditing editing;
+        const QString long_text(LineEditing::kTextKept + 1, u'7');
+        editing.setText(long_text);
+        std::vector<LineEditing::Change> changes = editing.takeChanges();
+        QCOMPARE(changes.size(), std::size_t(1));
+        QVERIFY(!changes.front().complete);
+        QCOMPARE(changes.front().inserted_length, long_text.size());
+        editing.insert(u"1"_s);
+        changes = editing.takeChanges();
+        QCOMPARE(changes.size(), std::size_t(1));
+        QCOMPARE(changes.front().inserted, u"1"_s);
+    }
+
+    // Scrolled to the end, the box shows the last digit at its right edge,
+    // as a line edit does; back at the start, the first at its left.
+    void sliceKeepsTheCaretAtTheRightEdge()
+    {
+        widgets::VisibleSlice slice;
+        QFont font(u"Liberation Sans"_s);
+        font.setPixelSize(11);
+        slice.setFont(font);
+        slice.setWidth(300);
+        const QString digits = QString(100000, u'8');
+        slice.follow(digits, digits.size());
+        QCOMPARE(qRound(slice.xOf(digits, digits.size())), 299);
+        QVERIFY(slice.layout(digits).text().size() < 200);  // only what is on screen
+        slice.follow(digits, 0);
+        QCOMPARE(slice.first(), qsizetype(0));
+        QCOMPARE(slice.xOf(digits, 0), 0.0);
+        // A short text stays where it is.
+        slice.follow(u"12"_s, 2);
+        QCOMPARE(slice.first(), qsizetype(0));
+    }
+
+    // Scrolling to the last of ten million lines looks at the lines on
+    // screen only, and keeps a bounded number of them laid out.
+    void listingScrollsToAFarLineAndShowsIt()
+    {
+        widgets::ListingView view;
+        view.resize(185, 145);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setLines(std::make_shared<NumberedLines>(10'000'000));
+        view.ensureLineVisible(9'999'999);
+        QVERIFY(view.firstVisibleLine() > 9'999'980);
+        QVERIFY(!view.characterRect(view.lines()->offset(9'999'999)).isEmpty());
+        view.ensureLineVisible(5);
+        QCOMPARE(view.firstVisibleLine(), qint64(5));
+    }
+};
+
+QTEST_MAIN(PiecesTest)
+#include "pieces_test.moc"
