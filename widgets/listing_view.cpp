@@ -449,16 +449,11 @@ void ListingView::DragTick()
     SelectTo(offsetAt(QPoint(pointer_.x(), std::clamp(pointer_.y(), 0, viewport()->height() - 1))));
 }
 
-void ListingView::focusInEvent(QFocusEvent *event)
+bool ListingView::event(QEvent *event)
 {
-    QAbstractScrollArea::focusInEvent(event);
-    viewport()->update();
-}
-
-void ListingView::focusOutEvent(QFocusEvent *event)
-{
-    QAbstractScrollArea::focusOutEvent(event);
-    viewport()->update();
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        viewport()->update();
+    return QAbstractScrollArea::event(event);
 }
 
 namespace {

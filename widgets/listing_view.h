@@ -82,17 +82,19 @@ public:
     static QAccessibleInterface *AccessibleFor(QObject *object);
 
 protected:
+    // Drawing the lines on screen, laid out at the box's width.
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Keys scroll, select all and copy; the mouse selects.
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
+    // The focus coming or going repaints the selection.
+    bool event(QEvent *event) override;
 
 private:
     static constexpr int kMargin = 4;  // around the text, as a text document has
