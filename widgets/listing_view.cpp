@@ -328,31 +328,67 @@ void ListingView::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+// The keys the listing acts on: the same table claims them before the
+// window's shortcuts and runs them. The arrows and page keys scroll as any
+// scroll area does; the rest goes to the window.
+struct ListingViewKeys {
+    struct Key {
+        QKeySequence::StandardKey standard;
+        int key;  // with no standard binding: this key, with exactly these modifiers
+        Qt::KeyboardModifiers modifiers;
+        void (*act)(ListingView &);
+    };
+
+    static void Scroll(ListingView &view, QAbstractSlider::SliderAction action)
+    {
+        view.verticalScrollBar()->triggerAction(action);
+    }
+
+    static constexpr Key kKeys[] = {
+        {QKeySequence::SelectAll, 0, {},
+            [](ListingView &view) {
+                view.selectAll();
+                view.ToSelectionClipboard();
+            }},
+        {QKeySequence::Copy, 0, {}, [](ListingView &view) { view.copy(); }},
+        {QKeySequence::MoveToStartOfDocument, 0, {},
+            [](ListingView &view) { Scroll(view, QAbstractSlider::SliderToMinimum); }},
+        {QKeySequence::UnknownKey, Qt::Key_Home, Qt::NoModifier,
+            [](ListingView &view) { Scroll(view, QAbstractSlider::SliderToMinimum); }},
+        {QKeySequence::MoveToEndOfDocument, 0, {},
+            [](ListingView &view) { Scroll(view, QAbstractSlider::SliderToMaximum); }},
+        {QKeySequence::UnknownKey, Qt::Key_End, Qt::NoModifier,
+            [](ListingView &view) { Scroll(view, QAbstractSlider::SliderToMaximum); }},
+        {QKeySequence::UnknownKey, Qt::Key_Space, Qt::NoModifier,
+            [](ListingView &view) { Scroll(view, QAbstractSlider::SliderPageStepAdd); }},
+        {QKeySequence::UnknownKey, Qt::Key_Space, Qt::ShiftModifier,
+            [](ListingView &view) { Scroll(view, QAbstractSlider::SliderPageStepSub); }},
+        // Enter is the listing's own: the window's default button is not
+        // pressed from it.
+        {QKeySequence::UnknownKey, Qt::Key_Return, Qt::NoModifier, [](ListingView &) {}},
+        {QKeySequence::UnknownKey, Qt::Key_Enter, Qt::NoModifier, [](ListingView &) {}},
+    };
+
+    static const Key *Find(QKeyEvent *event)
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        for (const Key &key : kKeys) {
+            if (key.standard != QKeySequence::UnknownKey ? event->matches(key.standard)
+                                                         : event->key() == key.key && modifiers == key.modifiers)
+                return &key;
+        }
+        return nullptr;
+    }
+};
+
 void ListingView::keyPressEvent(QKeyEvent *event)
 {
-    QScrollBar *bar = verticalScrollBar();
-    if (event == QKeySequence::SelectAll) {
-        selectAll();
-        ToSelectionClipboard();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A listing takes Enter for itself: the window's default button is
-        // not pressed from it.
-    } else if (event == QKeySequence::Copy) {
-        copy();
-    } else if (event == QKeySequence::MoveToStartOfDocument
-        || (event->key() == Qt::Key_Home && event->modifiers() == Qt::NoModifier)) {
-        bar->triggerAction(QAbstractSlider::SliderToMinimum);
-    } else if (event == QKeySequence::MoveToEndOfDocument
-        || (event->key() == Qt::Key_End && event->modifiers() == Qt::NoModifier)) {
-        bar->triggerAction(QAbstractSlider::SliderToMaximum);
-    } else if (event->key() == Qt::Key_Space && !(event->modifiers() & ~Qt::ShiftModifier)) {
-        bar->triggerAction(event->modifiers() & Qt::ShiftModifier ? QAbstractSlider::SliderPageStepSub
-                                                                  : QAbstractSlider::SliderPageStepAdd);
+    if (const ListingViewKeys::Key *key = ListingViewKeys::Find(event)) {
+        key->act(*this);
+        event->accept();
     } else {
-        QAbstractScrollArea::keyPressEvent(event);  // arrows and pages scroll; the rest goes to the window
-        return;
+        QAbstractScrollArea::keyPressEvent(event);
     }
-    event->accept();
 }
 
 void ListingView::SelectTo(qint64 offset)
@@ -451,6 +487,10 @@ void ListingView::DragTick()
 
 bool ListingView::event(QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride && ListingViewKeys::Find(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         viewport()->update();
     return QAbstractScrollArea::event(event);

@@ -93,10 +93,13 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    // The focus coming or going repaints the selection.
+    // The listing's keys come before the window's shortcuts; the focus
+    // coming or going repaints the selection.
     bool event(QEvent *event) override;
 
 private:
+    friend struct ListingViewKeys;
+
     static constexpr int kMargin = 4;  // around the text, as a text document has
     static constexpr qint64 kCachedLayouts = 512;
 
