@@ -1,8 +1,10 @@
 // libFuzzer target over the Integer conversion and the evaluation run.
 // Input: the divisor text, a newline, the number text. On every input:
-// nothing crashes, the outcome is one of the defined ones, every congruence
-// line is the right one in its place, the window's listing holds the same
-// lines, and a verdict agrees with the plain Horner remainder.
+// nothing crashes, the outcome is one of the defined ones, the divisor is
+// refused exactly when the conversion done by its rules (literal_run.h)
+// gives no prime, every congruence line is the right one in its place, the
+// window's listing holds the same lines, and a verdict agrees with the plain
+// Horner remainder and has the sentence made of its words.
 //
 // Divisors are kept cheap to check, so that the fuzzer spends its time on
 // the conversion and the run: one whose value is large takes only the digit
@@ -11,7 +13,6 @@
 
 #include "evaluation/digits.h"
 #include "evaluation/evaluation.h"
-#include "evaluation/integer.h"
 #include "evaluation/power_listing.h"
 #include "tests/reference/literal_run.h"
 
@@ -76,15 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::size_t split = input.find('\n');
     const std::string_view number = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
 
-    const std::optional<fattorita::Integer> value = fattorita::ToInteger(input);
+    const std::optional<fattorita::Integer> value = literal::Convert(input);
     if (value && !input.empty() && input.find_first_not_of(" +-0123456789") == std::string_view::npos) {
-        // A decimal form that converts must read back as the same number.
+        // The rules read a decimal form as the C library does.
         Check(std::strtoll(std::string(input).c_str(), nullptr, 10) == *value);
-        Check(fattorita::ToInteger(std::to_string(*value)) == value);
     }
 
     std::string divisor(input.substr(0, split));
-    if (const auto large = fattorita::ToInteger(divisor); large && *large > kCheapestAbove) {
+    if (const auto large = literal::Convert(divisor); large && *large > kCheapestAbove) {
         // The digit pass with the large value itself, prime or not, against
         // the plain remainder: what the run computes with it.
         const auto K = static_cast<std::uint64_t>(*large);
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             == (digits ? number.size() : number.size() - 1 - number.find_last_not_of("0123456789")));
         divisor = std::to_string(*large % kCheapestAbove);
     }
-    const std::optional<fattorita::Integer> k = fattorita::ToInteger(divisor);
+    const std::optional<fattorita::Integer> k = literal::Convert(divisor);
 
     fattorita::Evaluation evaluation;
     CheckedListing listing;
@@ -112,15 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         Check((error->message == fattorita::kDivisorRefused) == (error->focus == fattorita::Input::Divisor));
         Check(error->message == fattorita::kNotANumber || listing.lines == 0);
         // Refused exactly when it is not a prime.
-        if (error->message == fattorita::kDivisorRefused)
-            Check(!k || *k <= 0 || !reference::IsPrime(static_cast<std::uint64_t>(*k)));
+        Check((error->message == fattorita::kDivisorRefused)
+            == (!k || *k <= 0 || !reference::IsPrime(static_cast<std::uint64_t>(*k))));
         return 0;
     }
     const auto &verdict = std::get<fattorita::Verdict>(outcome);
     Check(k && reference::IsPrime(static_cast<std::uint64_t>(*k)));
     Check(number.find_first_not_of("0123456789") == std::string_view::npos);
     Check(verdict.divisible == (reference::HornerResidue(number, static_cast<std::uint64_t>(*k)) == 0));
-    Check(verdict.sentence == fattorita::VerdictSentence(verdict.divisible ? 0 : 1, number, divisor));
+    Check(verdict.sentence
+        == std::string(number) + (verdict.divisible ? " è divisibile per " : " non è divisibile per ") + divisor);
     Check(listing.lines != 0 && listing.lines <= number.size());
     return 0;
 }

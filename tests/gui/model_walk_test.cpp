@@ -11,6 +11,7 @@
 #include "tests/gui/support.h"
 
 #include "evaluation/evaluation.h"
+#include "tests/reference/literal_run.h"
 #include "platform/hints.h"
 #include "platform/window_state.h"
 #include "ui/unit1.h"
@@ -78,7 +79,7 @@ struct Model {
     QString verdict = u"X"_s, hint = kNotEvaluated;
     bool evaluated = false;
     QStringList listing;
-    fattorita::Evaluation evaluation;  // its listing state
+    literal::Run reference{{}, {}, true};  // the exercise done literally, with its listing state
     QString focus = u"Edit1"_s;
     Open open = Open::None;
     QString box;  // the text of the box the last action showed
@@ -91,16 +92,14 @@ struct Model {
         listing.clear();
     }
 
-    // The run, as the window does it; the Error box, if any, is answered.
+    // The run, as the exercise says it; the Error box, if any, is answered.
     void Run()
     {
-        fattorita::LineList lines;
         const QByteArray n = number.toUtf8(), d = divisor.toUtf8();
-        const fattorita::Outcome outcome
-            = evaluation.Run(std::string_view(n.data(), static_cast<std::size_t>(n.size())),
-                std::string_view(d.data(), static_cast<std::size_t>(d.size())), lines);
+        const fattorita::Outcome outcome = reference(std::string_view(n.data(), static_cast<std::size_t>(n.size())),
+            std::string_view(d.data(), static_cast<std::size_t>(d.size())));
         listing.clear();
-        for (const std::string &line : lines.lines)
+        for (const std::string &line : reference.lines)
             listing << QString::fromStdString(line);
         if (const auto *error = std::get_if<fattorita::InputError>(&outcome)) {
             focus = error->focus == fattorita::Input::Divisor ? u"ComboBox1"_s : u"Edit1"_s;
@@ -501,7 +500,7 @@ void Predict(const Action &action, Model &model, const QStringList &items)
         model.divisor = u"2"_s;
         model.NotEvaluated();
         model.focus = u"Edit1"_s;
-        model.evaluation.ResetPeriod();
+        model.reference.state.PeriodClosed = false;
         break;
     case Action::ExitNo:
         model.box = u"Vuoi veramente uscire?"_s;
@@ -559,7 +558,7 @@ QString Difference(const Model &model)
     compare("window open", QString::number(int(open)), QString::number(int(model.open)));
     compare("main window enabled", platform::IsFormEnabled(*Form1) ? u"yes"_s : u"no"_s,
         model.open == Model::Open::None ? u"yes"_s : u"no"_s);
-    const fattorita::ListingState &state = Form1->listingState(), &expected = model.evaluation.state();
+    const fattorita::ListingState &state = Form1->listingState(), &expected = model.reference.state;
     compare("listing state", u"%1 %2"_s.arg(state.FirstResidue).arg(state.PeriodClosed),
         u"%1 %2"_s.arg(expected.FirstResidue).arg(expected.PeriodClosed));
     return differences.join(u"; "_s);
