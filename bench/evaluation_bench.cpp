@@ -35,7 +35,11 @@ const std::string &RandomDigits(std::size_t length)
 class CountingListing final : public fattorita::Listing {
 public:
     void Clear() override { bytes = 0; }
-    void Append(std::string_view line) override { bytes += line.size() + 1; }
+    void AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k) override
+    {
+        char line[fattorita::kMaxPowerLineLength];
+        bytes += static_cast<std::size_t>(fattorita::WritePowerLine(line, place, residue, k) - line) + 1;
+    }
     std::size_t bytes = 0;
 };
 

@@ -21,10 +21,10 @@ char *WritePowerLine(char *out, std::uint64_t place, Integer residue, Integer k)
     return out;
 }
 
-void Listing::AppendPower(std::uint64_t place, Integer residue, Integer k)
+void LineList::AppendPower(std::uint64_t place, Integer residue, Integer k)
 {
     char line[kMaxPowerLineLength];
-    Append(std::string_view(line, static_cast<std::size_t>(WritePowerLine(line, place, residue, k) - line)));
+    lines.emplace_back(line, static_cast<std::size_t>(WritePowerLine(line, place, residue, k) - line));
 }
 
 std::string_view VerdictMiddle(bool divisible) { return divisible ? " è divisibile per " : " non è divisibile per "; }

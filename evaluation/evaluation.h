@@ -21,23 +21,21 @@ inline constexpr std::size_t kMaxPowerLineLength
 // Writes the congruence line of a place at out and returns its end.
 char *WritePowerLine(char *out, std::uint64_t place, Integer residue, Integer k);
 
-// Where the congruence lines go, one line per call. A listing that only
-// keeps texts implements Append; one that keeps the lines by what defines
-// them (place, residue, k) overrides AppendPower as well.
+// Where the congruence lines go, one line per call: the line
+// "10^place = residue (mod k)", given by what defines it (WritePowerLine
+// writes its text).
 class Listing {
 public:
     virtual ~Listing() = default;
     virtual void Clear() = 0;
-    virtual void Append(std::string_view line) = 0;
-    // The line "10^place = residue (mod k)"; by default its text is appended.
-    virtual void AppendPower(std::uint64_t place, Integer residue, Integer k);
+    virtual void AppendPower(std::uint64_t place, Integer residue, Integer k) = 0;
 };
 
 // A plain list of lines.
 class LineList final : public Listing {
 public:
     void Clear() override { lines.clear(); }
-    void Append(std::string_view line) override { lines.emplace_back(line); }
+    void AppendPower(std::uint64_t place, Integer residue, Integer k) override;
 
     std::vector<std::string> lines;
 };

@@ -33,14 +33,8 @@ void PowerListing::Clear()
     next_longer_place_ = 0;
     count_ = 0;
     end_offset_ = 0;
-    last_residue_ = 0;
     block_residue_.clear();
     block_offset_.clear();
-}
-
-void PowerListing::Append(std::string_view)
-{
-    throw std::logic_error("a power listing keeps only the lines of a run's places");
 }
 
 std::size_t PowerListing::LengthFor(std::size_t place_digits, Integer residue) const
@@ -74,7 +68,6 @@ void PowerListing::AppendPower(std::uint64_t place, Integer residue, Integer k)
         next_longer_place_ = next_longer_place_ == 0 ? 10 : next_longer_place_ * 10;
     }
     end_offset_ += LengthFor(place_length_, residue) + 1;  // and its line feed
-    last_residue_ = residue;
     ++count_;
 }
 

@@ -23,10 +23,8 @@ public:
     // Lines must come as a run lists them: places 0, 1, 2, ... with one k.
     void AppendPower(std::uint64_t place, Integer residue, Integer k) override;
     // Texts of another shape have no place here.
-    void Append(std::string_view line) override;
 
     std::uint64_t LineCount() const { return count_; }
-    Integer Modulus() const { return k_; }
 
     Integer Residue(std::uint64_t line) const;
     std::string Line(std::uint64_t line) const;
@@ -54,7 +52,6 @@ private:
     std::uint64_t next_longer_place_ = 0;  // the first place with one digit more
     std::uint64_t count_ = 0;
     std::uint64_t end_offset_ = 0;  // where the next line would start
-    Integer last_residue_ = 0;
     // At the first line of every block: its residue and its offset.
     std::vector<Integer> block_residue_;
     std::vector<std::uint64_t> block_offset_;

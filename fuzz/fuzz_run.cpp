@@ -46,7 +46,6 @@ public:
         lines = 0;
         window.Clear();
     }
-    void Append(std::string_view) override { Check(false); }  // the run gives places, not texts
     void AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k) override
     {
         Check(place == lines);

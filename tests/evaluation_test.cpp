@@ -63,7 +63,7 @@ TEST_P(RunTest, GivesListingAndOutcome)
     const RunCase &c = GetParam();
     Evaluation evaluation;
     LineList listing;
-    listing.Append("left over from before");
+    listing.lines.emplace_back("left over from before");
     EXPECT_EQ(evaluation.Run(c.number, c.divisor, listing), c.outcome);
     EXPECT_EQ(listing.lines, c.listing);
 }

@@ -80,7 +80,6 @@ TEST(PowerListingTest, TakesOnlyTheLinesOfARunInOrder)
     listing.AppendPower(0, 1, 7);
     EXPECT_THROW(listing.AppendPower(2, 2, 7), std::logic_error);   // a place skipped
     EXPECT_THROW(listing.AppendPower(1, 3, 11), std::logic_error);  // another modulus
-    EXPECT_THROW(listing.Append("10^1 = 3 (mod 7)"), std::logic_error);
     EXPECT_EQ(listing.LineCount(), 1u);
 }
 

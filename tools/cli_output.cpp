@@ -54,12 +54,6 @@ void Output::WriteAll(const char *data, std::size_t size)
     }
 }
 
-void OutputListing::Append(std::string_view line)
-{
-    out_.Put(line);
-    out_.Put("\n");
-}
-
 void OutputListing::AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k)
 {
     if (k != k_) {

@@ -44,7 +44,6 @@ public:
     explicit OutputListing(Output &out) : out_(out) {}
 
     void Clear() override {}
-    void Append(std::string_view line) override;
     void AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k) override;
 
 private:

@@ -58,7 +58,6 @@ void MemoListing::Clear()
     memo_.clear();
 }
 
-void MemoListing::Append(std::string_view line) { lines_->Append(line); }
 
 void MemoListing::AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k)
 {

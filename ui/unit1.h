@@ -28,7 +28,6 @@ public:
     explicit MemoListing(widgets::ListingView &memo);
 
     void Clear() override;
-    void Append(std::string_view line) override;
     void AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k) override;
     void Show();
 
