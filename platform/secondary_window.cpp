@@ -57,6 +57,12 @@ void SecondaryWindow::hideEvent(QHideEvent *event)
         ActivateWindow(*owner);
 }
 
+void SecondaryWindow::FormClose()
+{
+    if (auto *owner = qobject_cast<Form *>(parentWidget()))
+        SetFormEnabled(*owner, true);
+}
+
 void SecondaryWindow::closeEvent(QCloseEvent *event)
 {
     FormClose();

@@ -1,8 +1,8 @@
 // A secondary window: dialog frame, fixed size, shown and hidden by the
 // program rather than run as a modal dialog, while the form that owns it is
 // disabled. Esc does nothing; a close request (title bar, system menu,
-// Alt+F4) calls FormClose, then hides it. Once hidden, it hands the
-// activation back to the window that owns it.
+// Alt+F4) calls FormClose, which enables the owner again, then hides it.
+// Once hidden, it hands the activation back to the window that owns it.
 #pragma once
 
 #include <QDialog>
@@ -27,7 +27,8 @@ public:
     void HideReturningTo(Form &owner);
 
 protected:
-    virtual void FormClose() {}
+    // The close request's handler: gives the owner its input back.
+    virtual void FormClose();
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -2,7 +2,6 @@
 
 #include "ui_unit2.h"  // generated from unit2.ui
 
-#include "platform/window_state.h"
 #include "ui/unit1.h"
 #include "ui/window_references.h"
 
@@ -18,5 +17,3 @@ TAboutBox::TAboutBox() : platform::SecondaryWindow(MainWindow()), ui(std::make_u
 TAboutBox::~TAboutBox() = default;
 
 void TAboutBox::OKButtonClick() { AboutBox->HideReturningTo(*Form1); }
-
-void TAboutBox::FormClose() { platform::SetFormEnabled(*Form1, true); }

@@ -17,9 +17,6 @@ public:
 
     void OKButtonClick();
 
-protected:
-    void FormClose() override;
-
 private:
     const std::unique_ptr<Ui::TAboutBox> ui;
 };

@@ -2,7 +2,6 @@
 
 #include "ui_unit3.h"  // generated from unit3.ui
 
-#include "platform/window_state.h"
 #include "ui/unit1.h"
 #include "ui/window_references.h"
 
@@ -19,14 +18,12 @@ TForm3::~TForm3() = default;
 
 void TForm3::Button1Click() { Form3->HideReturningTo(*Form1); }
 
-void TForm3::FormClose() { platform::SetFormEnabled(*Form1, true); }
-
 void TForm3::keyPressEvent(QKeyEvent *event)
 {
     // The access key of "&OK" works without Alt too, since no control here
     // takes typed letters.
     if (event->key() == Qt::Key_O && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-        ui->Button1->animateClick();
+        ui->Button1->click();  // at once, before the keys typed after it
         event->accept();
         return;
     }

@@ -18,7 +18,6 @@ public:
     void Button1Click();
 
 protected:
-    void FormClose() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
