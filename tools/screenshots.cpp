@@ -1,7 +1,8 @@
 // fattorita-screenshots FOLDER: saves PNG pictures of the three windows, as
 // the program shows them, into FOLDER: the main window at start-up and after
 // evaluating 1001 / 7, the About window and the problem-text window.
-// Runs without a display under QT_QPA_PLATFORM=offscreen.
+// Runs without a display under QT_QPA_PLATFORM=offscreen; fails when a
+// picture is empty or the evaluated window does not say SI.
 
 #include "platform/application.h"
 #include "ui/unit1.h"
@@ -11,7 +12,8 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
+#include <QFileInfo>
+#include <QLabel>
 #include <QTest>
 
 #include <cstdio>
@@ -22,7 +24,8 @@ bool Save(QWidget &window, const QDir &folder, const QString &name)
 {
     QCoreApplication::processEvents();
     const QString path = folder.filePath(name);
-    const bool saved = window.grab().save(path);
+    const QPixmap picture = window.grab();
+    const bool saved = !picture.isNull() && picture.save(path) && QFileInfo(path).size() > 0;
     std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
     return saved;
 }
@@ -37,14 +40,21 @@ int main(int argc, char **argv)
         return 64;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral(".")))
+        return 74;
     CreateWindows(application);
     if (!QTest::qWaitForWindowExposed(Form1))
         return 1;
 
     bool saved = Save(*Form1, folder, QStringLiteral("main-window.png"));
-    QTest::keyClicks(Form1->findChild<QLineEdit *>(QStringLiteral("Edit1")), QStringLiteral("1001"));
+    QTest::keyClicks(Form1->findChild<QWidget *>(QStringLiteral("Edit1")), QStringLiteral("1001"));
     Form1->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("7"));
     Form1->BitBtn1Click();
+    const QString verdict = Form1->findChild<QLabel *>(QStringLiteral("Label3"))->text();
+    if (verdict != u"SI") {
+        std::fprintf(stderr, "1001 / 7 gave %s, not SI\n", qPrintable(verdict));
+        saved = false;
+    }
     saved &= Save(*Form1, folder, QStringLiteral("main-window-evaluated.png"));
 
     Form1->About1Click();
