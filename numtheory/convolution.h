@@ -1,8 +1,9 @@
 // Products of polynomials whose coefficients are residues modulo any m below
 // 2^31. Each product is taken exactly by number-theoretic transforms modulo
 // three primes near 2^30 and joined by the Chinese remainder theorem: every
-// coefficient of the exact product is below length * m^2 < 2^79, well inside
-// the primes' product of about 2^86.
+// coefficient of the exact product is below length * m^2, at most
+// 2^23 * 2^62 = 2^85 for the longest transform, inside the primes' product
+// of about 2^86.
 #pragma once
 
 #include "numtheory/modulus.h"

@@ -42,7 +42,9 @@ public:
     qsizetype positionAt(const QString &text, qreal x) const;
 
 private:
-    // More characters than the box can show, however narrow they are.
+    // How many characters the slice holds: enough to fill the box with
+    // characters half as wide as a full stop (digits and the signs of a
+    // number are wider; a run of narrower ones shows short of the edge).
     qsizetype Reach() const;
     qreal Advance(const QString &text, qsizetype from, qsizetype to) const;
     // Scrolled so that the text up to position ends at x.
