@@ -184,7 +184,7 @@ TEST(CliUsageTest, WrongArgumentsGiveUsageAndStatus64)
     }
 }
 
-TEST(CliTest, LongNumberOnStandardInput)
+TEST(CliInputTest, LongNumberOnStandardInput)
 {
     // Far beyond what a shell argument can carry.
     std::string number(1000000, '3');

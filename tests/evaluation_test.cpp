@@ -168,14 +168,7 @@ TEST(RunStateTest, RefusedInputsLeaveTheListingStateAlone)
     }
 }
 
-TEST(RunStateTest, ResetPeriodClearsOnlyPeriodClosed)
-{
-    Evaluation evaluation(ListingState{1, true});
-    evaluation.ResetPeriod();
-    EXPECT_EQ(evaluation.state(), (ListingState{1, false}));
-}
-
-TEST(RunTest, RunningTwiceRebuildsTheSameListing)
+TEST(RepeatedRunTest, RunningTwiceRebuildsTheSameListing)
 {
     Evaluation evaluation;
     LineList listing;
@@ -185,7 +178,7 @@ TEST(RunTest, RunningTwiceRebuildsTheSameListing)
     EXPECT_EQ(listing.lines, first_lines);
 }
 
-TEST(RunTest, DivisorTwoListsEveryPlaceOfALongNumber)
+TEST(LongRunTest, DivisorTwoListsEveryPlaceOfALongNumber)
 {
     Evaluation evaluation;
     LineList listing;

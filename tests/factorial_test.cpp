@@ -24,7 +24,7 @@ std::uint32_t Plain(std::uint64_t n, std::uint64_t b)
     return static_cast<std::uint32_t>(reference::FactorialResidue(n, b));
 }
 
-TEST(FactorialModTest, WilsonResidueOfEveryModulusUpTo100000)
+TEST(FactorialModAgreementTest, WilsonResidueOfEveryModulusUpTo100000)
 {
     for (std::uint32_t b = 1; b <= 100000; ++b) {
         const std::uint32_t plain = Plain(b - 1, b);
@@ -37,7 +37,7 @@ TEST(FactorialModTest, WilsonResidueOfEveryModulusUpTo100000)
     }
 }
 
-TEST(FactorialModTest, RandomArgumentsAgreeWithTheRunningProduct)
+TEST(FactorialModAgreementTest, RandomArgumentsAgreeWithTheRunningProduct)
 {
     std::mt19937_64 random(6);
     struct {
@@ -56,7 +56,7 @@ TEST(FactorialModTest, RandomArgumentsAgreeWithTheRunningProduct)
     }
 }
 
-TEST(FactorialModTest, ShiftingBelowPrimesAgreesWithTheRunningProduct)
+TEST(FactorialModAgreementTest, ShiftingBelowPrimesAgreesWithTheRunningProduct)
 {
     std::mt19937_64 random(61);
     for (const std::uint32_t p : {65537u, 1000003u, 9999991u}) {
@@ -67,7 +67,7 @@ TEST(FactorialModTest, ShiftingBelowPrimesAgreesWithTheRunningProduct)
     }
 }
 
-TEST(FactorialModTest, CompositeModuliWithALargePrimeFactor)
+TEST(FactorialModAgreementTest, CompositeModuliWithALargePrimeFactor)
 {
     // n! mod 2q and mod 3q below q: the residue modulo q comes from shifting.
     for (const std::uint32_t q : {1000003u, 9999991u}) {
@@ -97,7 +97,7 @@ std::vector<std::uint32_t> NumbersNear2To31()
     return numbers;
 }
 
-TEST(DivisorCheckTest, AcceptsExactlyThePrimesNear2To31)
+TEST(DivisorCheckNearTheBoundTest, AcceptsExactlyThePrimes)
 {
     int primes = 0;
     for (const std::uint32_t k : NumbersNear2To31()) {

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Fails, ConversionTest,
         ConversionCase{"thousands_separator", "1.000", kFails}),
     testing::PrintToStringParamName());
 
-TEST(ConversionTest, OfSingleCharactersOnlyTheTenDigitsSucceed)
+TEST(SingleCharacterConversionTest, OnlyTheTenDigitsSucceed)
 {
     for (int byte = 0; byte < 256; ++byte) {
         const char c = static_cast<char>(byte);

@@ -153,10 +153,14 @@ private slots:
             QCOMPARE(Form1->listingState().PeriodClosed, true);
             Main().BitBtn1->setFocus();
         }
+        const fattorita::Integer first_residue = Form1->listingState().FirstResidue;
         GiveRefresh(source);
         QTRY_COMPARE(Main().ComboBox1->currentText(), QStringLiteral("2"));
         ExpectStartUpLook();
+        // The clear command opens the period again and leaves the rest of the
+        // listing state as the last run left it.
         QCOMPARE(Form1->listingState().PeriodClosed, false);
+        QCOMPARE(Form1->listingState().FirstResidue, first_residue);
     }
 
     void clearCommandKeepsTheLiveHintUntilThePointerMoves()
