@@ -136,16 +136,20 @@ private slots:
         QVERIFY(last.right() < Main().Memo1->viewport()->width());
     }
 
-    void wholeWindowScalesWithTheScreen()
+    // Run once more with QT_SCALE_FACTOR=1.5: the window keeps its client
+    // area in logical pixels, and no caption or button text is cut.
+    void wholeWindowKeepsItsSizesAndShowsEveryText()
     {
-        // Run once more with QT_SCALE_FACTOR=1.5: the layout above stays in
-        // logical pixels and the picture grows in proportion.
-        const qreal ratio = Form1->devicePixelRatioF();
-        const QImage picture = Form1->grab().toImage();
-        QCOMPARE(picture.width(), qRound(Form1->width() * ratio));
-        QCOMPARE(picture.height(), qRound(Form1->height() * ratio));
-        if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-            QCOMPARE(ratio, qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+        QCOMPARE(Main().centralwidget->size(), QSize(469, 284));
+        for (QLabel *label : Form1->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->wordWrap() || label->text().isEmpty())
+                continue;
+            QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
+            QVERIFY2(label->fontMetrics().height() <= label->height() + 2, qPrintable(label->objectName()));
+        }
+        for (QAbstractButton *button : Form1->findChildren<QAbstractButton *>())
+            if (button->isVisible() && !button->text().isEmpty())
+                QVERIFY2(button->sizeHint().width() <= button->width() + 8, qPrintable(button->objectName()));
     }
 
     void startsCentredActiveWithTheFocusInTheNumberBox()

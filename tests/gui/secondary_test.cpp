@@ -295,12 +295,18 @@ private slots:
         QCOMPARE(text1->size(), QSize(377, 41));  // did not widen to one long line
         QVERIFY(text1->fontMetrics().horizontalAdvance(text1->text()) > 377);
         // Something is drawn on the second line, nothing right of the box.
-        const QImage drawn = Find<QGroupBox>(Form3, "GroupBox1")->grab().toImage();
-        const QColor face = drawn.pixelColor(12, 60);
+        QGroupBox *group = Find<QGroupBox>(Form3, "GroupBox1");
+        const QImage drawn = group->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = drawn.devicePixelRatio();
+        const QColor face = drawn.pixelColor(12 * ratio, 60 * ratio);
+        const QRect box = text1->geometry();
         bool second_line_inked = false;
-        for (int x = 24; x < 24 + 377; ++x)
-            second_line_inked = second_line_inked || drawn.pixelColor(x, 16 + 20) != face;
+        for (int x = box.left(); x <= box.right(); ++x)
+            second_line_inked = second_line_inked || drawn.pixelColor(x * ratio, (box.top() + 20) * ratio) != face;
         QVERIFY(second_line_inked);
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.right() + 1; x < group->width() - 4; ++x)
+                QVERIFY2(drawn.pixelColor(x * ratio, y * ratio) == face, qPrintable(u"ink at %1, %2"_s.arg(x).arg(y)));
     }
 };
 
