@@ -21,4 +21,4 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxkbcommon-dev lib
 # accessibility bus for the end-to-end tests.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev clang libclang-rt-dev llvm xvfb xauth xdotool
     evilwm dbus at-spi2-core python3-pyatspi
-    build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream)
+    build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream gcovr)

@@ -11,6 +11,9 @@ QString LineEditing::selectedText() const
 
 QString LineEditing::Pasted(const QString &clip)
 {
+    // A text of one line is taken as it is, without a copy.
+    if (std::none_of(clip.cbegin(), clip.cend(), [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0); }))
+        return clip;
     QString pasted;
     pasted.reserve(clip.size());
     for (const QChar c : clip) {
@@ -88,30 +91,34 @@ void LineEditing::AddCommand(Command command)
 {
     history_.resize(undo_state_);
     if (separate_ && !history_.empty() && history_.back().kind != Kind::Separator)
-        history_.push_back({Kind::Separator, cursor_, QString(), selectionStart(), selectionEnd()});
+        history_.push_back({Kind::Separator, cursor_, QString(), 0, selectionStart(), selectionEnd()});
     separate_ = false;
     // Runs: typing, Backspaces and Deletes at the caret join the run before.
     if (!history_.empty()) {
         Command &last = history_.back();
         if (last.kind == command.kind) {
-            if (command.kind == Kind::Insert && last.at + last.text.size() == command.at) {
-                last.text += command.text;
+            if (command.kind == Kind::Insert && last.at + last.length == command.at) {
+                last.length += command.length;
                 undo_state_ = history_.size();
                 return;
             }
             if (command.kind == Kind::Remove && command.at + command.text.size() == last.at) {
                 last.text.prepend(command.text);
+                last.length = last.text.size();
                 last.at = command.at;
                 undo_state_ = history_.size();
                 return;
             }
             if (command.kind == Kind::Delete && command.at == last.at) {
                 last.text += command.text;
+                last.length = last.text.size();
                 undo_state_ = history_.size();
                 return;
             }
         }
     }
+    if (command.kind != Kind::Insert)
+        command.length = command.text.size();
     history_.push_back(std::move(command));
     undo_state_ = history_.size();
 }
@@ -122,7 +129,7 @@ void LineEditing::RemoveSelected()
         return;
     Separate();
     const qsizetype start = selectionStart(), end = selectionEnd();
-    AddCommand({Kind::SetSelection, cursor_, QString(), start, end});
+    AddCommand({Kind::SetSelection, cursor_, QString(), 0, start, end});
     // The caret at the start restores as a Delete does, at the end as a Backspace.
     const Kind kind = cursor_ < end ? Kind::DeleteSelection : Kind::RemoveSelection;
     AddCommand({kind, start, text_.mid(start, end - start)});
@@ -135,7 +142,7 @@ void LineEditing::insert(const QString &text)
     RemoveSelected();
     if (text.isEmpty())
         return;
-    AddCommand({Kind::Insert, cursor_, text});
+    AddCommand({Kind::Insert, cursor_, QString(), text.size()});
     InsertAt(cursor_, text);
     cursor_ = anchor_ = cursor_ + text.size();
 }
@@ -180,12 +187,13 @@ void LineEditing::undo()
         return;
     anchor_ = cursor_;
     while (undo_state_ > 0) {
-        const Command &command = history_[--undo_state_];
+        Command &command = history_[--undo_state_];
         switch (command.kind) {
         case Kind::Separator:
             continue;
         case Kind::Insert:
-            RemoveAt(command.at, command.text.size());
+            command.text = text_.mid(command.at, command.length);  // for a redo
+            RemoveAt(command.at, command.length);
             cursor_ = anchor_ = command.at;
             break;
         case Kind::Remove:
@@ -218,11 +226,12 @@ void LineEditing::redo()
         return;
     anchor_ = cursor_;
     while (undo_state_ < history_.size()) {
-        const Command &command = history_[undo_state_++];
+        Command &command = history_[undo_state_++];
         switch (command.kind) {
         case Kind::Insert:
             InsertAt(command.at, command.text);
-            cursor_ = anchor_ = command.at + command.text.size();
+            cursor_ = anchor_ = command.at + command.length;
+            command.text.clear();  // the line holds it again
             break;
         case Kind::Remove:
         case Kind::Delete:

@@ -81,7 +81,10 @@ private:
     struct Command {
         Kind kind;
         qsizetype at;  // where the run's text begins (the caret for a Separator or SetSelection)
-        QString text;  // inserted or removed
+        // The text removed, to put back. An insertion keeps only its length
+        // while it stands (its text is in the line), and its text once undone.
+        QString text;
+        qsizetype length = 0;
         qsizetype selection_start = 0, selection_end = 0;  // for Separator and SetSelection
     };
 
