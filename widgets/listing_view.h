@@ -81,27 +81,29 @@ public:
     // What assistive technology reads of a box (accessibility.cpp asks).
     static QAccessibleInterface *AccessibleFor(QObject *object);
 
-protected:
-    // Drawing the lines on screen, laid out at the box's width.
+protected:  // drawing the lines on screen, laid out at the box's width
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
-    // Keys scroll, select all and copy; the mouse selects.
+
+protected:  // keys scroll, select all and copy
+    // The listing's keys come before the window's shortcuts; the focus
+    // coming or going repaints the selection.
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+protected:  // the pointer selects
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    // The listing's keys come before the window's shortcuts; the focus
-    // coming or going repaints the selection.
-    bool event(QEvent *event) override;
 
 private:
-    friend struct ListingViewKeys;
 
     static constexpr int kMargin = 4;  // around the text, as a text document has
     static constexpr qint64 kCachedLayouts = 512;
+    friend struct ListingViewKeys;
 
     qint64 count() const;
     // The line laid out at the box's width; kept while it is on screen.
