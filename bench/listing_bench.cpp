@@ -4,6 +4,7 @@
 // the listing keeps a bounded number of lines laid out.
 //   build/check/bench/listing_bench   (offscreen)
 
+#include "tests/widgets/generated_lines.h"
 #include "widgets/listing_view.h"
 
 #include <QApplication>
@@ -16,22 +17,12 @@ namespace {
 
 constexpr qint64 kLines = 10'000'000;
 
-// "10^n = r (mod 7)" for every n, made when asked for.
-class PowerLines final : public widgets::ListingView::Lines {
-public:
-    qint64 count() const override { return kLines; }
-    QString line(qint64 n) const override { return QStringLiteral("10^%1 = 1 (mod 7)").arg(n, 7, 10, QChar(u'0')); }
-    qint64 length() const override { return kLines * 19 - 1; }
-    qint64 offset(qint64 line) const override { return line * 19; }
-    qint64 lineAt(qint64 offset) const override { return std::min(offset / 19, kLines - 1); }
-    QString text(qint64 from, qint64 to) const override
-    {
-        QString all;
-        for (qint64 n = lineAt(from); n <= lineAt(to); ++n)
-            all += line(n) + u'\n';
-        return all.mid(from - offset(lineAt(from)), to - from);
-    }
-};
+// "10^n = 1 (mod 7)" for every n, made when asked for.
+std::shared_ptr<GeneratedLines> PowerLines()
+{
+    return std::make_shared<GeneratedLines>(
+        kLines, 22, [](qint64 n) { return QStringLiteral("10^%1 = 1 (mod 7)").arg(n, 7, 10, QChar(u'0')); });
+}
 
 double PeakMiB()
 {
@@ -46,7 +37,7 @@ struct Listing {
         view.resize(185, 145);
         view.show();
         QApplication::processEvents();
-        view.setLines(std::make_shared<PowerLines>());
+        view.setLines(PowerLines());
     }
     widgets::ListingView view;
 };

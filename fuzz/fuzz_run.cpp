@@ -119,8 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(k && reference::IsPrime(static_cast<std::uint64_t>(*k)));
     Check(number.find_first_not_of("0123456789") == std::string_view::npos);
     Check(verdict.divisible == (reference::HornerResidue(number, static_cast<std::uint64_t>(*k)) == 0));
-    Check(verdict.sentence
-        == std::string(number) + (verdict.divisible ? " è divisibile per " : " non è divisibile per ") + divisor);
+    Check(verdict.sentence == literal::Sentence(verdict.divisible ? 0 : 1, number, divisor));
     Check(listing.lines != 0 && listing.lines <= number.size());
     return 0;
 }

@@ -13,7 +13,6 @@
 #include <QStyleOptionFrame>
 
 #include <algorithm>
-#include <iterator>
 
 namespace widgets {
 
@@ -558,14 +557,7 @@ public:
         switch (boundary) {
         case QAccessible::CharBoundary:
             return {offset, std::min(offset + 1, length)};
-        case QAccessible::WordBoundary: {
-            // Words by Unicode's rules, looked for near the offset only.
-            const int from = static_cast<int>(std::max<qsizetype>(0, offset - kWordReach));
-            const QStringView near = QStringView(field()->text()).mid(from, 2 * kWordReach);
-            const auto [begin, end] = WordIn(near, offset - from);
-            return {from + begin, from + end};
-        }
-        default:  // one line: the whole text
+        default:  // one line: the whole text (words are read by Word below)
             return {0, length};
         }
     }

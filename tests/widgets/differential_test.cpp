@@ -55,16 +55,10 @@ struct Seen {
 
 QString Clipboard(QClipboard::Mode mode) { return QApplication::clipboard()->text(mode); }
 
-Seen SeenIn(const QLineEdit &box)
-{
-    const qsizetype anchor = !box.hasSelectedText()                   ? box.cursorPosition()
-        : box.cursorPosition() == box.selectionStart()                ? box.selectionEnd()
-                                                                      : box.selectionStart();
-    return {box.text(), box.cursorPosition(), anchor, box.selectedText(), Clipboard(QClipboard::Clipboard),
-        Clipboard(QClipboard::Selection)};
-}
-
-Seen SeenIn(const widgets::NumberField &box)
+// A QLineEdit or our number box: the same questions answer both.
+template <class LineBox>
+    requires requires(const LineBox &box) { box.selectionEnd(); }
+Seen SeenIn(const LineBox &box)
 {
     const qsizetype anchor = !box.hasSelectedText()                   ? box.cursorPosition()
         : box.cursorPosition() == box.selectionStart()                ? box.selectionEnd()

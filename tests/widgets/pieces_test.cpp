@@ -2,6 +2,7 @@
 // number box (undo grouping, word moves, pastes), its visible slice, and the
 // listing's scrolling and layout cache.
 
+#include "tests/widgets/generated_lines.h"
 #include "widgets/line_editing.h"
 #include "widgets/listing_view.h"
 #include "widgets/visible_slice.h"
@@ -20,27 +21,6 @@ namespace {
 
 using Steps = std::function<void(LineEditing &)>;
 using Span = std::pair<qsizetype, qsizetype>;
-
-// Lines "line 0", "line 1", ...: only the ones asked for are made.
-class NumberedLines final : public widgets::ListingView::Lines {
-public:
-    explicit NumberedLines(qint64 count) : count_(count) {}
-    qint64 count() const override { return count_; }
-    QString line(qint64 n) const override { return u"line %1"_s.arg(static_cast<qlonglong>(n), 8, 10, QChar(u'0')); }
-    qint64 length() const override { return count_ * 14 - 1; }
-    qint64 offset(qint64 line) const override { return line * 14; }
-    qint64 lineAt(qint64 offset) const override { return std::min(offset / 14, count_ - 1); }
-    QString text(qint64 from, qint64 to) const override
-    {
-        QString all;
-        for (qint64 n = lineAt(from); n <= lineAt(to); ++n)
-            all += line(n) + u'\n';
-        return all.mid(from - offset(lineAt(from)), to - from);
-    }
-
-private:
-    qint64 count_;
-};
 
 }  // namespace
 
@@ -243,7 +223,8 @@ private slots:
         view.resize(185, 145);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.setLines(std::make_shared<NumberedLines>(10'000'000));
+        view.setLines(std::make_shared<GeneratedLines>(
+            10'000'000, 13, [](qint64 n) { return u"line %1"_s.arg(static_cast<qlonglong>(n), 8, 10, QChar(u'0')); }));
         view.ensureLineVisible(9'999'999);
         QVERIFY(view.firstVisibleLine() > 9'999'980);
         QVERIFY(!view.characterRect(view.lines()->offset(9'999'999)).isEmpty());
