@@ -71,15 +71,51 @@ void PowerListing::AppendPower(std::uint64_t place, Integer residue, Integer k)
     ++count_;
 }
 
-Integer PowerListing::Residue(std::uint64_t line) const
+class PowerListing::Cursor {
+public:
+    Cursor(const PowerListing &listing, std::uint64_t block)
+        : listing_(listing),
+          m_(static_cast<std::uint32_t>(listing.k_)),
+          ten_(m_.Reduce(10)),
+          line_(block * kBlock),
+          residue_(static_cast<numtheory::Residue>(listing.block_residue_[block])),
+          offset_(listing.block_offset_[block])
+    {
+    }
+
+    std::uint64_t line() const { return line_; }
+    Integer residue() const { return static_cast<Integer>(residue_); }
+    std::uint64_t offset() const { return offset_; }
+    // Where the next line starts: past this one and its line feed.
+    std::uint64_t next_offset() const { return offset_ + listing_.LengthOf(line_, residue()) + 1; }
+
+    void Next()
+    {
+        offset_ = next_offset();
+        residue_ = m_.Mul(residue_, ten_);
+        ++line_;
+    }
+
+private:
+    const PowerListing &listing_;
+    numtheory::Modulus m_;
+    numtheory::Residue ten_;
+    std::uint64_t line_;
+    numtheory::Residue residue_;
+    std::uint64_t offset_;
+};
+
+PowerListing::Cursor PowerListing::FromBlockOf(std::uint64_t line) const { return Cursor(*this, line / kBlock); }
+
+PowerListing::Cursor PowerListing::At(std::uint64_t line) const
 {
-    const numtheory::Modulus m(static_cast<std::uint32_t>(k_));
-    auto r = static_cast<numtheory::Residue>(block_residue_[line / kBlock]);
-    const numtheory::Residue ten = m.Reduce(10);
-    for (std::uint64_t n = line / kBlock * kBlock; n < line; ++n)
-        r = m.Mul(r, ten);
-    return static_cast<Integer>(r);
+    Cursor cursor = FromBlockOf(line);
+    while (cursor.line() < line)
+        cursor.Next();
+    return cursor;
 }
+
+Integer PowerListing::Residue(std::uint64_t line) const { return At(line).residue(); }
 
 std::string PowerListing::Line(std::uint64_t line) const
 {
@@ -93,36 +129,21 @@ std::uint64_t PowerListing::TextLength() const { return count_ == 0 ? 0 : end_of
 
 std::uint64_t PowerListing::LineOffset(std::uint64_t line) const
 {
-    if (line >= count_)
-        return end_offset_;
-    const numtheory::Modulus m(static_cast<std::uint32_t>(k_));
-    const numtheory::Residue ten = m.Reduce(10);
-    std::uint64_t n = line / kBlock * kBlock, offset = block_offset_[line / kBlock];
-    auto r = static_cast<numtheory::Residue>(block_residue_[line / kBlock]);
-    for (; n < line; ++n, r = m.Mul(r, ten))
-        offset += LengthOf(n, static_cast<Integer>(r)) + 1;
-    return offset;
+    return line >= count_ ? end_offset_ : At(line).offset();
 }
 
-std::uint64_t PowerListing::LineAt(std::uint64_t offset) const
+PowerListing::Cursor PowerListing::Holding(std::uint64_t offset) const
 {
-    if (count_ == 0)
-        return 0;
     // The last block that starts at or before offset, then line by line.
     const auto block = static_cast<std::uint64_t>(
         std::upper_bound(block_offset_.begin(), block_offset_.end(), offset) - block_offset_.begin() - 1);
-    const numtheory::Modulus m(static_cast<std::uint32_t>(k_));
-    const numtheory::Residue ten = m.Reduce(10);
-    std::uint64_t n = block * kBlock, start = block_offset_[block];
-    auto r = static_cast<numtheory::Residue>(block_residue_[block]);
-    for (; n + 1 < count_; ++n, r = m.Mul(r, ten)) {
-        const std::uint64_t next = start + LengthOf(n, static_cast<Integer>(r)) + 1;
-        if (offset < next)
-            break;
-        start = next;
-    }
-    return n;
+    Cursor cursor = FromBlockOf(block * kBlock);
+    while (cursor.line() + 1 < count_ && offset >= cursor.next_offset())
+        cursor.Next();
+    return cursor;
 }
+
+std::uint64_t PowerListing::LineAt(std::uint64_t offset) const { return count_ == 0 ? 0 : Holding(offset).line(); }
 
 std::string PowerListing::Text(std::uint64_t from, std::uint64_t to) const
 {
@@ -131,19 +152,14 @@ std::string PowerListing::Text(std::uint64_t from, std::uint64_t to) const
     if (from >= to)
         return text;
     text.reserve(static_cast<std::size_t>(to - from));
-    const numtheory::Modulus m(static_cast<std::uint32_t>(k_));
-    const numtheory::Residue ten = m.Reduce(10);
-    std::uint64_t line = LineAt(from), start = LineOffset(line);
-    auto r = static_cast<numtheory::Residue>(Residue(line));
     char buffer[kMaxPowerLineLength + 1];
-    for (; start < to; ++line, r = m.Mul(r, ten)) {
-        char *end = WritePowerLine(buffer, line, static_cast<Integer>(r), k_);
+    for (Cursor cursor = Holding(from); cursor.offset() < to; cursor.Next()) {
+        char *end = WritePowerLine(buffer, cursor.line(), cursor.residue(), k_);
         *end++ = '\n';
-        const auto length = static_cast<std::uint64_t>(end - buffer);
+        const std::uint64_t start = cursor.offset();
         const std::uint64_t skip = from > start ? from - start : 0;
-        const std::uint64_t take = std::min(length, to - start) - skip;
+        const std::uint64_t take = std::min(static_cast<std::uint64_t>(end - buffer), to - start) - skip;
         text.append(buffer + skip, static_cast<std::size_t>(take));
-        start += length;
     }
     return text;
 }

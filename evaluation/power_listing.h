@@ -42,6 +42,14 @@ public:
 private:
     static constexpr std::uint64_t kBlock = 256;  // lines between checkpoints
 
+    // A line with its residue and where it starts, walked forward from the
+    // checkpoint of its block: every question about a line is answered by
+    // one such walk.
+    class Cursor;
+    Cursor FromBlockOf(std::uint64_t line) const;
+    Cursor At(std::uint64_t line) const;
+    Cursor Holding(std::uint64_t offset) const;  // the line that holds offset, as LineAt
+
     // The length of a line, without its line feed.
     std::size_t LengthOf(std::uint64_t place, Integer residue) const;
     std::size_t LengthFor(std::size_t place_digits, Integer residue) const;
