@@ -71,6 +71,14 @@ void Backward(const ntt::Kernels &k, const Montgomery &f, const Convolver::Value
 
 std::size_t Convolver::LengthFor(std::size_t n) { return std::bit_ceil(n); }
 
+// What the constructor reserves: both twiddle tables, the work and the kept
+// coefficients, for each prime.
+std::size_t Convolver::MemoryFor(std::size_t max_length)
+{
+    const std::size_t length = LengthFor(max_length);
+    return 3 * (2 * length + (length / 2 + 1)) + length;
+}
+
 Convolver::Convolver(Modulus modulus, std::size_t max_length, std::pmr::memory_resource *memory)
     : Convolver(modulus, max_length, ntt::BestKernels(), memory)
 {

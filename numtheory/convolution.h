@@ -35,6 +35,8 @@ public:
 
     // The transform length for n points: the next power of two.
     static std::size_t LengthFor(std::size_t n);
+    // The memory a convolver for max_length points takes, in residues.
+    static std::size_t MemoryFor(std::size_t max_length);
 
     // One operand, transformed once and usable in several products.
     struct Spectrum {

@@ -33,17 +33,17 @@ using Values = SampleShifter::Values;
 // Below this the running product is faster than shifting.
 constexpr std::uint32_t kShiftingFrom = 1u << 17;
 
-// The memory BlockProducts takes, in residues: the shifter's transform
-// tables and work (13 transforms' worth) and its vectors of samples.
+// The memory BlockProducts takes, in residues: the shifter, the four vectors
+// of samples and the weights' spectrum.
 std::size_t BlockProductsMemory(std::uint32_t v)
 {
-    return 13 * Convolver::LengthFor(2 * (v / 2) + 1) + 9 * (std::size_t(v) + 2);
+    return SampleShifter::MemoryFor(v / 2) + 4 * (std::size_t(v) + 2) + 3 * Convolver::LengthFor(2 * (v / 2) + 1);
 }
 
 // f_v(0), ..., f_v(v - 1) for f_v(x) = (vx + 1)...(vx + v), modulo p > v^2.
 std::optional<std::vector<Residue>> BlockProducts(Modulus p, std::uint32_t v)
 {
-    Workspace workspace(BlockProductsMemory(v) * sizeof(Residue) + 4096);
+    Workspace workspace(BlockProductsMemory(v) * sizeof(Residue));
     std::pmr::memory_resource *memory = workspace.resource();
     // The last doubling shifts f_d with d <= v / 2.
     const SampleShifter shifter(p, v / 2, memory);

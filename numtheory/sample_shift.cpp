@@ -31,6 +31,14 @@ SampleShifter::SampleShifter(Modulus p, std::size_t max_degree, std::pmr::memory
         inverse_factorial_[i - 1] = p_.Mul(inverse_factorial_[i], static_cast<Residue>(i));
 }
 
+// The convolver, the two factorial tables and the working storage, as the
+// constructor reserves them.
+std::size_t SampleShifter::MemoryFor(std::size_t max_degree)
+{
+    const std::size_t d = max_degree;
+    return Convolver::MemoryFor(2 * d + 1) + 4 * (d + 1) + (2 * d + 1) + (2 * d + 2);
+}
+
 Convolver::Spectrum SampleShifter::Weights(const Values &f) const
 {
     Convolver::Spectrum weights;

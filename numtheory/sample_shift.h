@@ -25,6 +25,8 @@ public:
     // For polynomials of degree up to max_degree, modulo the prime p > max_degree.
     SampleShifter(
         Modulus p, std::size_t max_degree, std::pmr::memory_resource *memory = std::pmr::get_default_resource());
+    // The memory such a shifter takes, in residues.
+    static std::size_t MemoryFor(std::size_t max_degree);
 
     // The weights c_i of the values f(0..d), transformed for the convolution.
     void Weights(const Values &f, Convolver::Spectrum &weights) const;

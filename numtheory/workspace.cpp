@@ -1,6 +1,8 @@
 #include "numtheory/workspace.h"
 
+#include <cassert>
 #include <cstdint>
+#include <new>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -37,12 +39,29 @@ void *Map(std::size_t size)
 #endif
 }
 
+// Where a workspace turns when its memory runs out.
+class Overflow final : public std::pmr::memory_resource {
+    void *do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        assert(!"a workspace was asked for more than its user said it needs");
+        return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void *p, std::size_t bytes, std::size_t alignment) override
+    {
+        std::pmr::new_delete_resource()->deallocate(p, bytes, alignment);
+    }
+    bool do_is_equal(const std::pmr::memory_resource &other) const noexcept override { return this == &other; }
+};
+
+Overflow overflow;
+
 }  // namespace
 
 Workspace::Workspace(std::size_t bytes)
-    : size_((bytes + kHugePage - 1) / kHugePage * kHugePage),
-      memory_(bytes >= kMappedFrom ? Map(size_) : nullptr),
-      resource_(memory_, memory_ ? size_ : 0)
+    : size_(bytes >= kMappedFrom ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes),
+      mapped_(bytes >= kMappedFrom ? Map(size_) : nullptr),
+      memory_(mapped_ ? mapped_ : ::operator new(size_)),
+      resource_(memory_, size_, &overflow)
 {
 }
 
@@ -50,9 +69,12 @@ Workspace::~Workspace()
 {
     resource_.release();
 #if defined(__linux__)
-    if (memory_)
-        ::munmap(memory_, size_);
+    if (mapped_) {
+        ::munmap(mapped_, size_);
+        return;
+    }
 #endif
+    ::operator delete(memory_);
 }
 
 }  // namespace numtheory

@@ -12,7 +12,9 @@ namespace numtheory {
 
 class Workspace {
 public:
-    // About bytes of memory; what is asked for beyond it comes from the heap.
+    // At least bytes of memory. Its user says how much it needs: asking for
+    // more than that is a wrong estimate, which stops a debug build and
+    // otherwise falls back to the heap.
     explicit Workspace(std::size_t bytes);
     ~Workspace();
     Workspace(const Workspace &) = delete;
@@ -22,6 +24,7 @@ public:
 
 private:
     std::size_t size_;
+    void *mapped_;  // else memory_ is from the heap
     void *memory_;
     std::pmr::monotonic_buffer_resource resource_;
 };
