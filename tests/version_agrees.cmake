@@ -1,12 +1,11 @@
-# The version is the project's (CMakeLists.txt); every file that writes it
-# as text must say the same.
+# The version is the project's (CMakeLists.txt). The manual pages and the
+# metadata are made from it at configuration; the files that cannot be made
+# (the About form, whose caption is fixed text, and the Debian changelog,
+# which the packaging reads as it stands) must say the same.
 #   cmake -DROOT=<project> -DVERSION=<project version> -P version_agrees.cmake
 cmake_minimum_required(VERSION 3.25)
 set(places
   "ui/unit2.ui|<string>Versione ${VERSION}</string>"
-  "data/fattorita.1|\"Fattorità ${VERSION}\""
-  "data/fattorita-cli.1|\"Fattorità ${VERSION}\""
-  "data/it.fattorita.fattorita.metainfo.xml|<release version=\"${VERSION}\""
   "debian/changelog|fattorita (${VERSION})")
 set(failures "")
 foreach(place ${places})
