@@ -35,10 +35,11 @@ const std::string &RandomDigits(std::size_t length)
 class CountingListing final : public fattorita::Listing {
 public:
     void Clear() override { bytes = 0; }
-    void AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k) override
+    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k) override
     {
         char line[fattorita::kMaxPowerLineLength];
-        bytes += static_cast<std::size_t>(fattorita::WritePowerLine(line, place, residue, k) - line) + 1;
+        for (const fattorita::Integer residue : residues)
+            bytes += static_cast<std::size_t>(fattorita::WritePowerLine(line, first++, residue, k) - line) + 1;
     }
     std::size_t bytes = 0;
 };

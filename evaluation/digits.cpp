@@ -1,19 +1,24 @@
-// DecimalResidue reads 16 digits per step: two 8-byte words are turned into
-// their values with a few multiplications (SWAR), joined into a value below
-// 10^16, and folded into the residue as r = (r * 10^16 + value) mod k. Both
-// terms stay below 2^63 since r and 10^16 mod k are below 2^31. The remainder
-// is a Barrett reduction (one high multiplication, one correction) instead of
-// a hardware division, and four independent chains over interleaved 16-digit
-// blocks keep the multipliers busy; they are joined with powers of 10 at the
-// end.
+// The plain kernels read 16 digits per step: two 8-byte words are turned
+// into their values with a few multiplications (SWAR), joined into a value
+// below 10^16, and folded into the residue as r = (r * 10^16 + value) mod k.
+// Both terms stay below 2^63 since r and 10^16 mod k are below 2^31. The
+// remainder is a Barrett reduction (one high multiplication, one correction)
+// instead of a hardware division, and four independent chains over
+// interleaved 16-digit blocks keep the multipliers busy; they are joined with
+// powers of 10 at the end. UTF-16 text is narrowed a block at a time (a unit
+// above 0x7F becomes a byte that is no digit) and read the same way.
 
 #include "evaluation/digits.h"
 
-#include "numtheory/modulus.h"
+#include "evaluation/digit_kernels.h"
 
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,6 +27,9 @@
 namespace fattorita {
 
 namespace {
+
+using numtheory::Modulus;
+using numtheory::Residue;
 
 static_assert(std::endian::native == std::endian::little, "the digit words are read little-endian");
 
@@ -80,60 +88,184 @@ bool AreSixtyFourDigits(const char *p)
 }
 #endif
 
-}  // namespace
-
-std::size_t TrailingDigitCount(std::string_view text)
+Residue Fold(Modulus m, Residue r, const char *p, std::size_t n, bool &digits)
 {
-    const char *const begin = text.data();
-    const char *end = begin + text.size();
-#if defined(__SSE2__)
-    while (end - begin >= 64 && AreSixtyFourDigits(end - 64))
-        end -= 64;
-#endif
-    while (end - begin >= 8 && IsEightDigits(LoadWord(end - 8)))
-        end -= 8;
-    while (end != begin && end[-1] >= '0' && end[-1] <= '9')
-        --end;
-    return static_cast<std::size_t>(begin + text.size() - end);
-}
-
-std::optional<Integer> DecimalResidue(std::string_view digits, Integer k)
-{
-    const numtheory::Modulus m(static_cast<std::uint32_t>(k));
     constexpr std::size_t kBlock = 16;
     constexpr std::size_t kChains = 4;
     constexpr std::size_t kStride = kBlock * kChains;
 
     // The leading digits that do not fill a whole stride, by plain Horner.
-    const std::size_t head = digits.size() % kStride;
-    std::uint64_t r = 0, bad = 0;
+    const std::size_t head = n % kStride;
+    std::uint64_t bad = 0;
     for (std::size_t i = 0; i < head; ++i) {
-        const auto d = static_cast<std::uint64_t>(static_cast<unsigned char>(digits[i])) - '0';
+        const auto d = static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])) - '0';
         bad |= d > 9;
-        r = m.Reduce(r * 10 + (d & 15));
+        r = m.Reduce(std::uint64_t{r} * 10 + (d & 15));
+    }
+    if (head == n) {
+        digits = digits && bad == 0;
+        return r;
     }
 
     // Chain j gathers the blocks j, j + 4, j + 8, ... of every stride, so
-    // the value is the sum of chain j times 10^(16 (3 - j)). The head comes
-    // before all strides and is multiplied by 10^64 once per stride, which
-    // the last chain (weight 1) does.
+    // the value is the sum of chain j times 10^(16 (3 - j)). What came
+    // before the strides is multiplied by 10^64 once per stride, which the
+    // last chain (weight 1) does.
     const std::uint64_t stride_power = m.Pow(m.Reduce(10), kStride);
     std::uint64_t chain[kChains] = {0, 0, 0, r};
-    for (const char *p = digits.data() + head, *end = digits.data() + digits.size(); p != end; p += kStride) {
-        __builtin_prefetch(p + 2048);
-        chain[0] = m.Reduce(chain[0] * stride_power + SixteenDigitsValue(p, bad));
-        chain[1] = m.Reduce(chain[1] * stride_power + SixteenDigitsValue(p + kBlock, bad));
-        chain[2] = m.Reduce(chain[2] * stride_power + SixteenDigitsValue(p + 2 * kBlock, bad));
-        chain[3] = m.Reduce(chain[3] * stride_power + SixteenDigitsValue(p + 3 * kBlock, bad));
+    for (const char *q = p + head, *end = p + n; q != end; q += kStride) {
+        __builtin_prefetch(q + 2048);
+        chain[0] = m.Reduce(chain[0] * stride_power + SixteenDigitsValue(q, bad));
+        chain[1] = m.Reduce(chain[1] * stride_power + SixteenDigitsValue(q + kBlock, bad));
+        chain[2] = m.Reduce(chain[2] * stride_power + SixteenDigitsValue(q + 2 * kBlock, bad));
+        chain[3] = m.Reduce(chain[3] * stride_power + SixteenDigitsValue(q + 3 * kBlock, bad));
     }
-    if (bad != 0)
-        return std::nullopt;
+    digits = digits && bad == 0;
 
     const std::uint64_t block_power = m.Pow(m.Reduce(10), kBlock);
     std::uint64_t sum = 0;
     for (const std::uint64_t c : chain)
         sum = m.Reduce(sum * block_power + c);
-    return static_cast<Integer>(sum);
+    return static_cast<Residue>(sum);
+}
+
+std::size_t Trailing(const char *p, std::size_t n)
+{
+    const char *end = p + n;
+#if defined(__SSE2__)
+    while (end - p >= 64 && AreSixtyFourDigits(end - 64))
+        end -= 64;
+#endif
+    while (end - p >= 8 && IsEightDigits(LoadWord(end - 8)))
+        end -= 8;
+    while (end != p && end[-1] >= '0' && end[-1] <= '9')
+        --end;
+    return static_cast<std::size_t>(p + n - end);
+}
+
+// UTF-16 is read a block at a time as bytes: a unit of the ASCII range as
+// itself, any other as a byte that is no digit.
+constexpr std::size_t kNarrowBlock = 4096;
+
+void Narrow(const char16_t *p, std::size_t n, char *out)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = static_cast<char>(p[i] < 0x80 ? p[i] : 0xFF);
+}
+
+Residue Fold16(Modulus m, Residue r, const char16_t *p, std::size_t n, bool &digits)
+{
+    char narrow[kNarrowBlock];
+    for (std::size_t at = 0; at < n; at += kNarrowBlock) {
+        const std::size_t size = std::min(kNarrowBlock, n - at);
+        Narrow(p + at, size, narrow);
+        r = Fold(m, r, narrow, size, digits);
+    }
+    return r;
+}
+
+std::size_t Trailing16(const char16_t *p, std::size_t n)
+{
+    std::size_t count = 0;
+    while (count < n && p[n - 1 - count] >= u'0' && p[n - 1 - count] <= u'9')
+        ++count;
+    return count;
+}
+
+std::atomic<bool> vector_pass{true};
+std::atomic<std::size_t> threads_from{DigitPass{}.threads_from};
+
+const DigitKernels &ChosenKernels()
+{
+    const DigitKernels *vector = vector_pass.load(std::memory_order_relaxed) ? Avx2DigitKernels() : nullptr;
+    return vector ? *vector : ScalarDigitKernels();
+}
+
+template <class Char> DecimalFold FoldWhole(std::basic_string_view<Char> text, Integer k)
+{
+    return *FoldInHalves(text.size(), [text, k](std::uint64_t from, std::uint64_t to) {
+        DecimalFold fold(k);
+        fold.Add(text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+        return std::optional(fold);
+    });
+}
+
+}  // namespace
+
+const DigitKernels &ScalarDigitKernels()
+{
+    static constexpr DigitKernels kernels{Fold, Fold16, Trailing, Trailing16};
+    return kernels;
+}
+
+DecimalFold::DecimalFold(Integer k) : m_(static_cast<std::uint32_t>(k)), kernels_(&ChosenKernels()) {}
+
+void DecimalFold::Add(std::string_view piece)
+{
+    bool digits = true;
+    residue_ = kernels_->fold(m_, residue_, piece.data(), piece.size(), digits);
+    length_ += piece.size();
+    trailing_digits_ = digits ? trailing_digits_ + piece.size() : kernels_->trailing(piece.data(), piece.size());
+}
+
+void DecimalFold::Add(std::u16string_view piece)
+{
+    bool digits = true;
+    residue_ = kernels_->fold16(m_, residue_, piece.data(), piece.size(), digits);
+    length_ += piece.size();
+    trailing_digits_ = digits ? trailing_digits_ + piece.size() : kernels_->trailing16(piece.data(), piece.size());
+}
+
+void DecimalFold::Append(const DecimalFold &next)
+{
+    // text * 10^(next's length) + next
+    residue_ = m_.Add(m_.Mul(residue_, m_.Pow(m_.Reduce(10), next.length_)), next.residue_);
+    trailing_digits_ = next.all_digits() ? trailing_digits_ + next.length_ : next.trailing_digits_;
+    length_ += next.length_;
+}
+
+std::optional<DecimalFold> FoldInHalves(std::uint64_t length, const PartFolder &fold)
+{
+    if (length < 2 || length < threads_from.load(std::memory_order_relaxed))
+        return fold(0, length);
+    // The second half on a thread of its own, joined on after the first;
+    // on this one where a second thread cannot be had.
+    const std::uint64_t half = length / 2;
+    std::optional<DecimalFold> second;
+    std::thread worker;
+    try {
+        worker = std::thread([&] { second = fold(half, length); });
+    } catch (const std::system_error &) {
+        second = fold(half, length);
+    }
+    std::optional<DecimalFold> first = fold(0, half);
+    if (worker.joinable())
+        worker.join();
+    if (!first || !second)
+        return std::nullopt;
+    first->Append(*second);
+    return first;
+}
+
+DecimalFold FoldDecimal(std::string_view text, Integer k) { return FoldWhole(text, k); }
+DecimalFold FoldDecimal(std::u16string_view text, Integer k) { return FoldWhole(text, k); }
+
+std::size_t TrailingDigitCount(std::string_view text) { return ChosenKernels().trailing(text.data(), text.size()); }
+
+std::optional<Integer> DecimalResidue(std::string_view text, Integer k)
+{
+    const DecimalFold fold = FoldDecimal(text, k);
+    if (!fold.all_digits())
+        return std::nullopt;
+    return fold.residue();
+}
+
+DigitPass CurrentDigitPass() { return {vector_pass.load(), threads_from.load()}; }
+
+void SetDigitPass(DigitPass pass)
+{
+    vector_pass = pass.vector;
+    threads_from = pass.threads_from;
 }
 
 }  // namespace fattorita

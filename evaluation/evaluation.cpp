@@ -1,6 +1,5 @@
 #include "evaluation/evaluation.h"
 
-#include "evaluation/digits.h"
 #include "evaluation/divisor.h"
 #include "numtheory/modulus.h"
 
@@ -21,10 +20,11 @@ char *WritePowerLine(char *out, std::uint64_t place, Integer residue, Integer k)
     return out;
 }
 
-void LineList::AppendPower(std::uint64_t place, Integer residue, Integer k)
+void LineList::AppendPowers(std::uint64_t first, std::span<const Integer> residues, Integer k)
 {
     char line[kMaxPowerLineLength];
-    lines.emplace_back(line, static_cast<std::size_t>(WritePowerLine(line, place, residue, k) - line));
+    for (const Integer residue : residues)
+        lines.emplace_back(line, static_cast<std::size_t>(WritePowerLine(line, first++, residue, k) - line));
 }
 
 std::string_view VerdictMiddle(bool divisible) { return divisible ? " è divisibile per " : " non è divisibile per "; }
@@ -44,7 +44,7 @@ void Evaluation::Record(std::uint64_t place, Integer r, Integer k, Listing &list
         state_.PeriodClosed = true;
     if (state_.PeriodClosed)
         return;
-    listing.AppendPower(place, r, k);
+    listing.AppendPowers(place, std::span(&r, 1), k);
 }
 
 Integer Evaluation::PowerResidue(Integer base, Integer exp, Integer k, Listing &listing)
@@ -68,38 +68,71 @@ Outcome Evaluation::Run(std::string_view number_text, std::string_view divisor_t
 
 Decision Evaluation::Decide(std::string_view number_text, std::string_view divisor_text, Listing &listing)
 {
+    return Decide([number_text](Integer k) { return FoldDecimal(number_text, k); }, divisor_text, listing);
+}
+
+Decision Evaluation::Decide(std::u16string_view number_text, std::string_view divisor_text, Listing &listing)
+{
+    return Decide([number_text](Integer k) { return FoldDecimal(number_text, k); }, divisor_text, listing);
+}
+
+Decision Evaluation::Decide(const NumberFolder &fold_number, std::string_view divisor_text, Listing &listing)
+{
     listing.Clear();
     const std::optional<Integer> divisor = CheckDivisor(divisor_text);
     if (!divisor)
         return InputError{kDivisorRefused, Input::Divisor};
     const Integer k = *divisor;
-    if (number_text.empty())
+    // The sum is the number modulo k, in one pass that also finds out
+    // whether every character is a digit. If one is not, the walk from the
+    // right stops there: only the places to its right are evaluated.
+    const DecimalFold number = fold_number(k);
+    if (number.length() == 0)
         return InputError{kNumberMissing, Input::Number};
 
     state_ = ListingState{};
-    // The sum is the number modulo k, taken 16 digits a step in one pass
-    // that also finds out whether every character is a digit. If one is not,
-    // the walk from the right stops there: only the places to its right are
-    // evaluated.
-    const std::optional<Integer> residue = DecimalResidue(number_text, k);
-    const std::size_t places = residue ? number_text.size() : TrailingDigitCount(number_text);
-
-    // The residue of each place follows from the one before. Once the period
-    // has closed nothing more is listed and the state no longer changes, so
-    // the listing stops there.
-    const numtheory::Modulus m(static_cast<std::uint32_t>(k));
-    const numtheory::Residue ten = m.Reduce(10);
-    numtheory::Residue r = 1;
-    for (std::size_t n = 0; n < places && !state_.PeriodClosed; ++n) {
-        if (n != 0)
-            r = m.Mul(r, ten);
-        Record(n, static_cast<Integer>(r), k, listing);
-        if (n == 0)
-            state_.FirstResidue = static_cast<Integer>(r);
-    }
-    if (!residue)
+    ListPlaces(number.trailing_digits(), k, listing);
+    if (!number.all_digits())
         return InputError{kNotANumber, Input::Number};
-    return *residue == 0;
+    return number.residue() == 0;
+}
+
+void Evaluation::ListPlaces(std::uint64_t places, Integer k, Listing &listing)
+{
+    // Place 0 has the residue 1 and, with FirstResidue still 0, is always
+    // listed; FirstResidue then becomes 1, and the first later place whose
+    // residue is 1 again closes the period: nothing more is listed, and the
+    // state no longer changes. Each residue follows from the one before;
+    // eight places are carried at a time, each ten^8 times the one eight
+    // before it, so that the products do not wait on each other, and the
+    // lines go to the listing a batch at a time.
+    if (places == 0)
+        return;
+    const numtheory::Modulus m(static_cast<std::uint32_t>(k));
+    constexpr std::size_t kLanes = 8, kBatch = 1024;
+    numtheory::Residue lane[kLanes] = {m.Reduce(1)};
+    for (std::size_t j = 1; j < kLanes; ++j)
+        lane[j] = m.Mul(lane[j - 1], m.Reduce(10));
+    const numtheory::Residue step = m.Pow(m.Reduce(10), kLanes);
+
+    Integer batch[kBatch];
+    for (std::uint64_t first = 0; first < places; first += kBatch) {
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kBatch, places - first));
+        for (std::size_t i = 0; i < count; i += kLanes) {
+            for (std::size_t j = 0; j < kLanes; ++j) {
+                batch[i + j] = static_cast<Integer>(lane[j]);
+                lane[j] = m.Mul(lane[j], step);
+            }
+        }
+        if (first == 0)
+            state_.FirstResidue = batch[0];
+        const Integer *const closing = std::find(batch + (first == 0 ? 1 : 0), batch + count, state_.FirstResidue);
+        listing.AppendPowers(first, std::span(batch, closing), k);
+        if (closing != batch + count) {
+            state_.PeriodClosed = true;
+            return;
+        }
+    }
 }
 
 }  // namespace fattorita

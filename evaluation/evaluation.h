@@ -3,10 +3,13 @@
 // windows; the main window and the command-line checker each supply a Listing.
 #pragma once
 
+#include "evaluation/digits.h"
 #include "evaluation/integer.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,21 +24,23 @@ inline constexpr std::size_t kMaxPowerLineLength
 // Writes the congruence line of a place at out and returns its end.
 char *WritePowerLine(char *out, std::uint64_t place, Integer residue, Integer k);
 
-// Where the congruence lines go, one line per call: the line
-// "10^place = residue (mod k)", given by what defines it (WritePowerLine
-// writes its text).
+// Where the congruence lines go, given by what defines them: the line
+// "10^place = residue (mod k)" for each residue, of the places first,
+// first + 1, ... (WritePowerLine writes its text). A run hands over its
+// lines in batches, so that ten million of them cost no more than a call
+// each thousand.
 class Listing {
 public:
     virtual ~Listing() = default;
     virtual void Clear() = 0;
-    virtual void AppendPower(std::uint64_t place, Integer residue, Integer k) = 0;
+    virtual void AppendPowers(std::uint64_t first, std::span<const Integer> residues, Integer k) = 0;
 };
 
 // A plain list of lines.
 class LineList final : public Listing {
 public:
     void Clear() override { lines.clear(); }
-    void AppendPower(std::uint64_t place, Integer residue, Integer k) override;
+    void AppendPowers(std::uint64_t first, std::span<const Integer> residues, Integer k) override;
 
     std::vector<std::string> lines;
 };
@@ -101,8 +106,8 @@ public:
     // not call it: it carries each place's residue on to the next and stops
     // listing once the period closes, which is linear in the number's length
     // where a fresh power per place would be quadratic. PowerResidue stays as
-    // the definition of a listing line and of when the period closes; Run
-    // shares its Record, and its tests pin the rules Run must keep.
+    // the definition of a listing line and of when the period closes; its
+    // tests pin the rules Run must keep.
     Integer PowerResidue(Integer base, Integer exp, Integer k, Listing &listing);
 
     // The whole run: clears the listing, checks the divisor, then the number,
@@ -112,12 +117,22 @@ public:
 
     // The same run for a caller that writes the sentence from its parts
     // (the number may be very long): the listing, the state and the
-    // decision are Run's.
+    // decision are Run's. The number may also come as UTF-16, read where
+    // it lies.
     Decision Decide(std::string_view number_text, std::string_view divisor_text, Listing &listing);
+    Decision Decide(std::u16string_view number_text, std::string_view divisor_text, Listing &listing);
+
+    // The same run for a number that the caller reads as it folds it, once
+    // the divisor is known (the checker, from its standard input):
+    // fold_number(k) gives the fold of the whole number text.
+    using NumberFolder = std::function<DecimalFold(Integer k)>;
+    Decision Decide(const NumberFolder &fold_number, std::string_view divisor_text, Listing &listing);
 
 private:
-    // Places are counted wider than an Integer so that a number text of more
-    // than 2^31 characters still gets the right place in its lines.
+    // Lists the places 0 .. places - 1 until the period closes. Places are
+    // counted wider than an Integer so that a number text of more than 2^31
+    // characters still gets the right place in its lines.
+    void ListPlaces(std::uint64_t places, Integer k, Listing &listing);
     void Record(std::uint64_t place, Integer r, Integer k, Listing &listing);
 
     ListingState state_;

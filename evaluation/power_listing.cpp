@@ -49,26 +49,28 @@ std::size_t PowerListing::LengthOf(std::uint64_t place, Integer residue) const
     return LengthFor(DecimalLength(place), residue);
 }
 
-void PowerListing::AppendPower(std::uint64_t place, Integer residue, Integer k)
+void PowerListing::AppendPowers(std::uint64_t first, std::span<const Integer> residues, Integer k)
 {
-    if (place != count_ || (count_ != 0 && k != k_) || k < 2)
+    if (first != count_ || (count_ != 0 && k != k_) || k < 2)
         throw std::logic_error("a power listing takes the places 0, 1, 2, ... of one run");
     if (count_ == 0) {
         k_ = k;
         k_length_ = DecimalLength(static_cast<std::uint64_t>(k));
     }
-    if (count_ % kBlock == 0) {
-        block_residue_.push_back(residue);
-        block_offset_.push_back(end_offset_);
-    }
     // Ten million lines come this way: the place's digits are counted as
     // they grow, not anew.
-    if (place == next_longer_place_) {
-        ++place_length_;
-        next_longer_place_ = next_longer_place_ == 0 ? 10 : next_longer_place_ * 10;
+    for (const Integer residue : residues) {
+        if (count_ % kBlock == 0) {
+            block_residue_.push_back(residue);
+            block_offset_.push_back(end_offset_);
+        }
+        if (count_ == next_longer_place_) {
+            ++place_length_;
+            next_longer_place_ = next_longer_place_ == 0 ? 10 : next_longer_place_ * 10;
+        }
+        end_offset_ += LengthFor(place_length_, residue) + 1;  // and its line feed
+        ++count_;
     }
-    end_offset_ += LengthFor(place_length_, residue) + 1;  // and its line feed
-    ++count_;
 }
 
 class PowerListing::Cursor {

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,7 @@ class PowerListing final : public Listing {
 public:
     void Clear() override;
     // Lines must come as a run lists them: places 0, 1, 2, ... with one k.
-    void AppendPower(std::uint64_t place, Integer residue, Integer k) override;
-    // Texts of another shape have no place here.
+    void AppendPowers(std::uint64_t first, std::span<const Integer> residues, Integer k) override;
 
     std::uint64_t LineCount() const { return count_; }
 

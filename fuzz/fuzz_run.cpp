@@ -46,17 +46,20 @@ public:
         lines = 0;
         window.Clear();
     }
-    void AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k) override
+    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k) override
     {
-        Check(place == lines);
-        Check(k >= 2 && residue >= 0 && residue < k);
-        const std::int64_t expected = place == 0 ? 1 % k : (std::int64_t{last} * 10) % k;
-        Check(residue == expected);
-        Check(place == 0 || residue != 1 % k);
-        last = residue;
-        last_k = k;
-        ++lines;
-        window.AppendPower(place, residue, k);
+        Check(first == lines);
+        for (const fattorita::Integer residue : residues) {
+            const std::uint64_t place = lines;
+            Check(k >= 2 && residue >= 0 && residue < k);
+            const std::int64_t expected = place == 0 ? 1 % k : (std::int64_t{last} * 10) % k;
+            Check(residue == expected);
+            Check(place == 0 || residue != 1 % k);
+            last = residue;
+            last_k = k;
+            ++lines;
+        }
+        window.AppendPowers(first, residues, k);
     }
 
     std::uint64_t lines = 0;

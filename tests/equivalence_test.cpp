@@ -50,9 +50,25 @@ TEST(EquivalenceTest, RealRunAgreesWithTheLiteralSteps)
 
         SCOPED_TRACE("round " + std::to_string(round) + ", divisor \"" + divisor + "\", length "
             + std::to_string(number.size()));
-        ASSERT_EQ(real.Run(number, divisor, real_listing), literal_run(number, divisor));
+        const fattorita::Outcome outcome = literal_run(number, divisor);
+        ASSERT_EQ(real.Run(number, divisor, real_listing), outcome);
         ASSERT_EQ(real_listing.lines, literal_run.lines);
         ASSERT_EQ(real.state(), literal_run.state);
+
+        // The window reads its number as UTF-16 units, one for each byte here.
+        std::u16string wide;
+        for (const char c : number)
+            wide.push_back(static_cast<unsigned char>(c));
+        fattorita::Evaluation window(before);
+        fattorita::LineList window_listing;
+        const fattorita::Decision decision = window.Decide(std::u16string_view(wide), divisor, window_listing);
+        if (const auto *verdict = std::get_if<fattorita::Verdict>(&outcome)) {
+            ASSERT_EQ(decision, fattorita::Decision(verdict->divisible));
+        } else {
+            ASSERT_EQ(decision, fattorita::Decision(std::get<fattorita::InputError>(outcome)));
+        }
+        ASSERT_EQ(window_listing.lines, literal_run.lines);
+        ASSERT_EQ(window.state(), literal_run.state);
     }
 }
 

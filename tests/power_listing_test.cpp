@@ -77,9 +77,10 @@ TEST(PowerListingTest, ErrorRunsKeepTheirPartialListingAndClearEmptiesIt)
 TEST(PowerListingTest, TakesOnlyTheLinesOfARunInOrder)
 {
     PowerListing listing;
-    listing.AppendPower(0, 1, 7);
-    EXPECT_THROW(listing.AppendPower(2, 2, 7), std::logic_error);   // a place skipped
-    EXPECT_THROW(listing.AppendPower(1, 3, 11), std::logic_error);  // another modulus
+    const fattorita::Integer one = 1, two = 2, three = 3;
+    listing.AppendPowers(0, std::span(&one, 1), 7);
+    EXPECT_THROW(listing.AppendPowers(2, std::span(&two, 1), 7), std::logic_error);     // a place skipped
+    EXPECT_THROW(listing.AppendPowers(1, std::span(&three, 1), 11), std::logic_error);  // another modulus
     EXPECT_EQ(listing.LineCount(), 1u);
 }
 
@@ -88,8 +89,9 @@ TEST(PowerListingTest, TenMillionLinesAtTheLargestPlaces)
     // The lines of a number of ten million digits by 2: the last line's text,
     // offsets and lengths come without writing the others.
     PowerListing listing;
-    for (std::uint64_t n = 0; n < 10000000; ++n)
-        listing.AppendPower(n, n == 0 ? 1 : 0, 2);
+    std::vector<fattorita::Integer> residues(10000000, 0);
+    residues[0] = 1;
+    listing.AppendPowers(0, residues, 2);
     EXPECT_EQ(listing.Line(9999999), "10^9999999 = 0 (mod 2)");
     EXPECT_EQ(listing.LineAt(listing.TextLength() - 1), 9999999u);
     EXPECT_EQ(listing.Text(listing.LineOffset(9999998), listing.TextLength()),

@@ -58,10 +58,9 @@ void MemoListing::Clear()
     memo_.clear();
 }
 
-
-void MemoListing::AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k)
+void MemoListing::AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k)
 {
-    lines_->AppendPower(place, residue, k);
+    lines_->AppendPowers(first, residues, k);
 }
 
 void MemoListing::Show()

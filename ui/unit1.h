@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <span>
 
 namespace Ui {
 class TForm1;
@@ -28,7 +29,7 @@ public:
     explicit MemoListing(widgets::ListingView &memo);
 
     void Clear() override;
-    void AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k) override;
+    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k) override;
     void Show();
 
 private:
