@@ -1,10 +1,13 @@
 // Runs the real fattorita-cli as a user or a script would.
 
+#include "evaluation/digits.h"
 #include "tests/printers.h"
+#include "tools/cli_input.h"
 #include "tools/cli_output.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -13,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -53,7 +57,49 @@ private:
 };
 
 // What the checker's standard input and output are.
-enum class In { File, Directory, Closed };
+enum class In { File, Pipe, Directory, Closed };
+
+// Writes the text into a pipe from a thread of its own, so that a reader
+// that takes its time cannot block the writer, and one that leaves without
+// reading ends it.
+class PipeWriter {
+public:
+    explicit PipeWriter(std::string text)
+    {
+        std::signal(SIGPIPE, SIG_IGN);  // a reader that leaves fails the write instead
+        if (pipe2(ends_, O_CLOEXEC) != 0)  // a child keeps only the end it is given
+            return;
+        writer_ = std::thread([this, text = std::move(text)] {
+            for (std::size_t done = 0; done < text.size();) {
+                const ssize_t wrote = write(ends_[1], text.data() + done, text.size() - done);
+                if (wrote <= 0)
+                    break;
+                done += static_cast<std::size_t>(wrote);
+            }
+            close(ends_[1]);
+        });
+    }
+    PipeWriter(const PipeWriter &) = delete;
+    PipeWriter &operator=(const PipeWriter &) = delete;
+    ~PipeWriter()
+    {
+        CloseReadingEnd();
+        if (writer_.joinable())
+            writer_.join();
+    }
+    int reading_end() const { return ends_[0]; }
+    // Once a child process holds its own.
+    void CloseReadingEnd()
+    {
+        if (ends_[0] >= 0)
+            close(ends_[0]);
+        ends_[0] = -1;
+    }
+
+private:
+    int ends_[2] = {-1, -1};
+    std::thread writer_;
+};
 enum class Out { File, Closed, Full, ReaderLeaves };
 
 Result RunCli(std::vector<std::string> args, const std::string &input = "", In in = In::File, Out out = Out::File)
@@ -63,9 +109,14 @@ Result RunCli(std::vector<std::string> args, const std::string &input = "", In i
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    std::optional<PipeWriter> input_pipe;
     switch (in) {
     case In::File:
         posix_spawn_file_actions_addopen(&actions, 0, (dir / "in").c_str(), O_RDONLY, 0);
+        break;
+    case In::Pipe:
+        input_pipe.emplace(input);
+        posix_spawn_file_actions_adddup2(&actions, input_pipe->reading_end(), 0);
         break;
     case In::Directory:
         posix_spawn_file_actions_addopen(&actions, 0, "/", O_RDONLY, 0);
@@ -112,6 +163,8 @@ Result RunCli(std::vector<std::string> args, const std::string &input = "", In i
                 result.out += c;
             close(pipe_ends[0]);
         }
+        if (input_pipe)
+            input_pipe->CloseReadingEnd();  // the child has its own
         int wstatus = 0;
         waitpid(pid, &wstatus, 0);
         result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
@@ -132,13 +185,17 @@ struct CliCase : cases::Named {
 
 class CliTest : public testing::TestWithParam<CliCase> {};
 
+// Standard input as a file (read in place) and as a pipe (read as it comes).
 TEST_P(CliTest, PrintsListingVerdictAndStatus)
 {
     const CliCase &c = GetParam();
-    const Result result = RunCli(c.args, c.input);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.out, c.out);
-    EXPECT_EQ(result.err, c.err);
+    for (const In in : {In::File, In::Pipe}) {
+        SCOPED_TRACE(in == In::File ? "from a file" : "from a pipe");
+        const Result result = RunCli(c.args, c.input, in);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.out, c.out);
+        EXPECT_EQ(result.err, c.err);
+    }
 }
 
 const std::string k1001By7
@@ -186,16 +243,72 @@ TEST(CliUsageTest, WrongArgumentsGiveUsageAndStatus64)
 
 TEST(CliInputTest, LongNumberOnStandardInput)
 {
-    // Far beyond what a shell argument can carry.
-    std::string number(1000000, '3');
+    // Far beyond what a shell argument can carry, and long enough for the
+    // checker to read it on two threads.
+    std::string number(3000000, '3');
     number += "1";
-    const Result result = RunCli({"-", "2"}, number + "\n");
-    EXPECT_EQ(result.status, 1);
-    const std::string tail = "\nNO\n" + number + " non è divisibile per 2\n";
-    ASSERT_GE(result.out.size(), tail.size());
-    EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
-    EXPECT_TRUE(result.out.starts_with("10^0 = 1 (mod 2)\n10^1 = 0 (mod 2)\n"));
-    EXPECT_NE(result.out.find("\n10^1000000 = 0 (mod 2)\nNO\n"), std::string::npos);
+    for (const In in : {In::File, In::Pipe}) {
+        SCOPED_TRACE(in == In::File ? "from a file" : "from a pipe");
+        const Result result = RunCli({"-", "2"}, number + "\n", in);
+        EXPECT_EQ(result.status, 1);
+        const std::string tail = "\nNO\n" + number + " non è divisibile per 2\n";
+        ASSERT_GE(result.out.size(), tail.size());
+        EXPECT_EQ(result.out.substr(result.out.size() - tail.size()), tail);
+        EXPECT_TRUE(result.out.starts_with("10^0 = 1 (mod 2)\n10^1 = 0 (mod 2)\n"));
+        EXPECT_NE(result.out.find("\n10^3000000 = 0 (mod 2)\nNO\n"), std::string::npos);
+    }
+}
+
+// The checker's reading of its number, as a file and as a stream, against
+// the number as typed: the same fold, and the same text written back. The
+// suite runs again with every file and text split between two threads.
+TEST(NumberInputTest, FileAndStreamGiveTheNumberAsTyped)
+{
+    struct Case {
+        std::string input, number;
+    };
+    std::string digits(300000, '0');
+    for (std::size_t i = 0; i < digits.size(); ++i)
+        digits[i] = static_cast<char>('0' + (i * 7 + i / 11) % 10);
+    std::string bad = digits;
+    bad[1234] = 'x';
+    const std::vector<Case> cases = {{"", ""}, {"\n", ""}, {"\r\n", ""}, {"\r", "\r"}, {"1001", "1001"},
+        {"1001\n", "1001"}, {"1001\r\n", "1001"}, {"1001\n\n", "1001\n"}, {"10\r01", "10\r01"}, {"x\n", "x"},
+        {digits + "\n", digits}, {bad + "\r\n", bad}, {digits + "\r", digits + "\r"}};
+    TempDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.input.substr(0, 20) + " (" + std::to_string(c.input.size()) + " bytes)");
+        for (const fattorita::Integer k : {7, 2147483647}) {
+            const fattorita::DecimalFold expected = fattorita::FoldDecimal(c.number, k);
+            const auto check = [&](int fd) {
+                const std::unique_ptr<cli::NumberInput> input = cli::NumberInput::Open(fd);
+                ASSERT_TRUE(input);
+                const std::optional<fattorita::DecimalFold> fold = input->Fold(k);
+                ASSERT_TRUE(fold);
+                EXPECT_EQ(fold->length(), expected.length());
+                EXPECT_EQ(fold->trailing_digits(), expected.trailing_digits());
+                if (expected.all_digits()) {
+                    EXPECT_EQ(fold->residue(), expected.residue());
+                }
+                const int out_fd = open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                {
+                    cli::Output out(out_fd);
+                    input->WriteTo(out);
+                    EXPECT_TRUE(out.Flush());
+                }
+                close(out_fd);
+                EXPECT_EQ(ReadFile(dir / "out"), c.number);
+            };
+            // A file, also one that a reader before has read from: the number starts where it stands.
+            std::ofstream(dir / "in", std::ios::binary) << "skip" << c.input;
+            const int fd = open((dir / "in").c_str(), O_RDONLY);
+            ASSERT_EQ(lseek(fd, 4, SEEK_SET), 4);
+            check(fd);
+            close(fd);
+            const PipeWriter pipe(c.input);
+            check(pipe.reading_end());
+        }
+    }
 }
 
 // Input that is not what the checker expects, and outputs that fail: each
@@ -228,6 +341,9 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileInputTest,
     testing::Values(HostileCase{{"stdin_a_directory"}, {"-", "7"}, "", In::Directory, Out::File, 74, "", kCannotRead},
+        // The number is read only once the divisor is accepted.
+        HostileCase{{"refused_divisor_with_unreadable_stdin"}, {"-", "4"}, "", In::Directory, Out::File, 2, "",
+            kBadDivisor},
         HostileCase{{"stdin_closed"}, {"-", "7"}, "", In::Closed, Out::File, 74, "", kCannotRead},
         HostileCase{{"stdout_closed"}, {"1001", "7"}, "", In::File, Out::Closed, 74, "", kCannotWrite},
         HostileCase{{"stdout_full"}, {"1001", "7"}, "", In::File, Out::Full, 74, "", kCannotWrite},
@@ -262,7 +378,7 @@ TEST(CliOutputTest, PlacesCountUpPastEveryCarryAndPastTwoToTheThirtyTwo)
         const auto list = [&](std::uint64_t from, std::uint64_t to, fattorita::Integer k) {
             for (std::uint64_t place = from; place < to; ++place) {
                 const auto residue = static_cast<fattorita::Integer>(place % static_cast<std::uint64_t>(k));
-                listing.AppendPower(place, residue, k);
+                listing.AppendPowers(place, std::span(&residue, 1), k);
                 char line[fattorita::kMaxPowerLineLength];
                 expected.append(line, fattorita::WritePowerLine(line, place, residue, k)).push_back('\n');
             }

@@ -3,7 +3,7 @@
 #   cmake -DROOT=<project> -P include_rule.cmake
 #
 #   numtheory <- evaluation <- ui -> platform -> widgets, ui -> widgets;
-#   app uses ui and platform; the checker (tools/cli_output, fattorita_cli)
+#   app uses ui and platform; the checker (tools/cli_input, cli_output, fattorita_cli)
 #   uses evaluation alone; the screenshot tool uses ui and platform.
 cmake_minimum_required(VERSION 3.25)
 set(allowed_numtheory numtheory)
@@ -22,7 +22,7 @@ foreach(folder numtheory evaluation widgets platform ui app tools)
   file(GLOB sources RELATIVE ${ROOT} ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
   foreach(source ${sources})
     set(rule ${folder})
-    if(source MATCHES "^tools/(cli_output|fattorita_cli)")
+    if(source MATCHES "^tools/(cli_input|cli_output|fattorita_cli)")
       set(rule checker)
     elseif(source MATCHES "^tools/screenshots")
       set(rule screenshots)

@@ -1,5 +1,6 @@
 #include "tools/cli_output.h"
 
+#include <sys/sendfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,41 @@ void Output::Put(std::string_view text)
     }
     std::memcpy(buffer_.get() + used_, text.data(), text.size());
     used_ += text.size();
+}
+
+void Output::PutFile(int fd, off_t from, std::uint64_t size)
+{
+    Flush();
+    while (size > 0 && !failed_) {
+        const ssize_t sent = ::sendfile(fd_, fd, &from, static_cast<std::size_t>(std::min<std::uint64_t>(size, 1 << 30)));
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && (errno == EINVAL || errno == ENOSYS)) {
+            CopyByReading(fd, from, size);  // an output sendfile cannot write to
+            return;
+        }
+        if (sent <= 0) {
+            failed_ = true;
+            return;
+        }
+        size -= static_cast<std::uint64_t>(sent);
+    }
+}
+
+void Output::CopyByReading(int fd, off_t from, std::uint64_t size)
+{
+    while (size > 0 && !failed_) {
+        const ssize_t got = ::pread(fd, buffer_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(size, kSize)), from);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            failed_ = true;
+            return;
+        }
+        WriteAll(buffer_.get(), static_cast<std::size_t>(got));
+        from += got;
+        size -= static_cast<std::uint64_t>(got);
+    }
 }
 
 char *Output::Reserve(std::size_t n)
@@ -54,7 +90,7 @@ void Output::WriteAll(const char *data, std::size_t size)
     }
 }
 
-void OutputListing::AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k)
+void OutputListing::AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k)
 {
     if (k != k_) {
         k_ = k;
@@ -63,18 +99,20 @@ void OutputListing::AppendPower(std::uint64_t place, fattorita::Integer residue,
         end = std::copy_n(")\n", 2, end);
         suffix_length_ = static_cast<std::size_t>(end - suffix_);
     }
-    if (place != next_place_) {
-        place_length_ = static_cast<std::size_t>(fattorita::WriteDecimal(place_, place) - place_);
-        next_place_ = place;
+    if (first != next_place_) {
+        place_length_ = static_cast<std::size_t>(fattorita::WriteDecimal(place_, first) - place_);
+        next_place_ = first;
     }
-    char *out = out_.Reserve(fattorita::kMaxPowerLineLength + 1);
-    out = std::copy_n("10^", 3, out);
-    out = std::copy_n(place_, place_length_, out);
-    out = std::copy_n(" = ", 3, out);
-    out = fattorita::WriteDecimal(out, static_cast<std::uint64_t>(residue));
-    out = std::copy_n(suffix_, suffix_length_, out);
-    out_.Commit(out);
-    CountUp();
+    for (const fattorita::Integer residue : residues) {
+        char *out = out_.Reserve(fattorita::kMaxPowerLineLength + 1);
+        out = std::copy_n("10^", 3, out);
+        out = std::copy_n(place_, place_length_, out);
+        out = std::copy_n(" = ", 3, out);
+        out = fattorita::WriteDecimal(out, static_cast<std::uint64_t>(residue));
+        out = std::copy_n(suffix_, suffix_length_, out);
+        out_.Commit(out);
+        CountUp();
+    }
 }
 
 void OutputListing::CountUp()

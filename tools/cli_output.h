@@ -4,9 +4,12 @@
 
 #include "evaluation/evaluation.h"
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 namespace cli {
@@ -18,6 +21,9 @@ public:
     explicit Output(int fd);
 
     void Put(std::string_view text);
+    // size bytes of the file fd from offset from, copied by the system
+    // where it can (sendfile), else read and written.
+    void PutFile(int fd, off_t from, std::uint64_t size);
     // Room for n more bytes (n well below the buffer's size), to be filled
     // and then committed up to its end.
     char *Reserve(std::size_t n);
@@ -29,6 +35,7 @@ private:
     static constexpr std::size_t kSize = 1 << 20;
 
     void WriteAll(const char *data, std::size_t size);
+    void CopyByReading(int fd, off_t from, std::uint64_t size);
 
     int fd_;
     std::unique_ptr<char[]> buffer_;
@@ -44,7 +51,7 @@ public:
     explicit OutputListing(Output &out) : out_(out) {}
 
     void Clear() override {}
-    void AppendPower(std::uint64_t place, fattorita::Integer residue, fattorita::Integer k) override;
+    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k) override;
 
 private:
     void CountUp();  // the digits of the next place: the last one plus 1

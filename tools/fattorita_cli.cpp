@@ -3,21 +3,16 @@
 // standard output as they are found; with "-" as NUMBER the number is read
 // from standard input.
 //
-// It runs at the speed of reading and writing: standard input is mapped
-// when it is a file (else read into one growing buffer), the lines are
-// written into one large buffer (cli_output.h), and the verdict sentence is
-// written from its parts rather than built as a copy of the number.
+// It runs at the speed of reading and writing: the number is folded as it
+// is read, in pieces that stay in the processor's cache (cli_input.h), the
+// lines are written into one large buffer (cli_output.h), and the verdict
+// sentence is written from its parts, the number copied from where it lies.
 
 #include "evaluation/evaluation.h"
+#include "tools/cli_input.h"
 #include "tools/cli_output.h"
 
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -41,84 +36,7 @@ constexpr std::string_view kUsage = "Uso: fattorita-cli NUMERO DIVISORE\n"
                                     "74 errore di lettura o di scrittura.\n";
 
 constexpr std::string_view kVersion = "fattorita-cli (Fattorità) " FATTORITA_VERSION "\n";
-
-// The whole of standard input, from where it stands to its end: mapped when
-// it is a regular file, else read into one buffer that grows (realloc moves
-// large blocks by remapping pages, not by copying them), so the peak memory
-// stays close to the input's size.
-class StandardInput {
-public:
-    StandardInput() = default;
-    StandardInput(const StandardInput &) = delete;
-    StandardInput &operator=(const StandardInput &) = delete;
-    ~StandardInput()
-    {
-        if (mapped_)
-            ::munmap(mapped_, mapped_size_);
-        std::free(buffer_);
-    }
-
-    bool Read()
-    {
-        struct stat info;
-        if (::fstat(0, &info) != 0)
-            return false;
-        if (S_ISREG(info.st_mode) && Map(info))
-            return true;
-        return ReadAll();
-    }
-
-    std::string_view text() const { return {data_, size_}; }
-
-private:
-    bool Map(const struct stat &info)
-    {
-        const off_t position = ::lseek(0, 0, SEEK_CUR);
-        if (position < 0 || position >= info.st_size)
-            return false;
-        const long page = ::sysconf(_SC_PAGESIZE);
-        const off_t start = position / page * page;
-        mapped_size_ = static_cast<std::size_t>(info.st_size - start);
-        // Populated at once: every page is read anyway, and in one go it costs less.
-        void *map = ::mmap(nullptr, mapped_size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, 0, start);
-        if (map == MAP_FAILED)
-            return false;
-        mapped_ = map;
-        data_ = static_cast<const char *>(map) + (position - start);
-        size_ = static_cast<std::size_t>(info.st_size - position);
-        return true;
-    }
-
-    bool ReadAll()
-    {
-        std::size_t capacity = 0;
-        for (;;) {
-            if (size_ == capacity) {
-                capacity = capacity == 0 ? 1 << 16 : capacity * 2;
-                auto *grown = static_cast<char *>(std::realloc(buffer_, capacity));
-                if (!grown)
-                    return false;
-                buffer_ = grown;
-            }
-            const ssize_t got = ::read(0, buffer_ + size_, capacity - size_);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                return false;
-            if (got == 0)
-                break;
-            size_ += static_cast<std::size_t>(got);
-        }
-        data_ = buffer_;
-        return true;
-    }
-
-    void *mapped_ = nullptr;
-    std::size_t mapped_size_ = 0;
-    char *buffer_ = nullptr;
-    const char *data_ = nullptr;
-    std::size_t size_ = 0;
-};
+constexpr std::string_view kCannotRead = "Impossibile leggere il numero dallo standard input.\n";
 
 // --help and --version answer on standard output.
 int Answer(std::string_view text)
@@ -158,27 +76,35 @@ int main(int argc, char **argv)
         return kExitUsage;
     }
 
-    StandardInput input;
-    std::string_view number = argv[1];
+    const std::string_view number = argv[1];
     const std::string_view divisor = argv[2];
-    if (number == "-") {
-        if (!input.Read())
-            return Fail("Impossibile leggere il numero dallo standard input.\n");
-        number = input.text();
-        // One line ending, as a shell or an editor leaves it, is not part of the number.
-        if (number.ends_with('\n'))
-            number.remove_suffix(number.ends_with("\r\n") ? 2 : 1);
-    }
+    std::unique_ptr<cli::NumberInput> input;
+    if (number == "-" && !(input = cli::NumberInput::Open(0)))
+        return Fail(kCannotRead);
 
+    // The number is read only once the divisor has been accepted.
+    bool unreadable = false;
+    const auto fold_number = [&](fattorita::Integer k) {
+        if (!input)
+            return fattorita::FoldDecimal(number, k);
+        std::optional<fattorita::DecimalFold> fold = input->Fold(k);
+        unreadable = !fold;
+        return fold ? *fold : fattorita::DecimalFold(k);
+    };
     cli::Output out(1);
     cli::OutputListing listing(out);
     fattorita::Evaluation evaluation;
-    const fattorita::Decision decision = evaluation.Decide(number, divisor, listing);
+    const fattorita::Decision decision = evaluation.Decide(fold_number, divisor, listing);
+    if (unreadable)
+        return Fail(kCannotRead);
 
     int status = kExitInputError;
     if (const bool *divisible = std::get_if<bool>(&decision)) {
         out.Put(*divisible ? "SI\n" : "NO\n");
-        out.Put(number);
+        if (input)
+            input->WriteTo(out);
+        else
+            out.Put(number);
         out.Put(fattorita::VerdictMiddle(*divisible));
         out.Put(divisor);
         out.Put("\n");
