@@ -8,7 +8,9 @@ the window manager and the buses.
 Reports: a paste of 10^7 digits until the number box holds them; one
 keystroke at 10^6 digits (median of several); Enter with divisor 2 and with
 2147483647 on 10^7 digits until the verdict shows and the listing answers;
-and the peak memory with a listing of 10^7 lines, against the number's size.
+the peak memory with a listing of 10^7 lines, against the number's size; then
+a paste of 10^8 digits, Enter with divisor 2 (10^8 lines) and the peak
+memory of the whole run, against 3 bytes a digit and 100 MiB.
 """
 
 import os
@@ -22,6 +24,7 @@ import pyatspi
 
 program = sys.argv[1]
 digits_7 = int(os.environ.get("DIGITS", 10_000_000))
+digits_8 = int(os.environ.get("BIG_DIGITS", 100_000_000))  # 0 leaves them out
 
 
 def key(*keys):
@@ -80,13 +83,12 @@ def peak_kb(pid):
 
 def main():
     scratch = tempfile.mkdtemp()
-    number_7 = os.path.join(scratch, "n7")
-    number_6 = os.path.join(scratch, "n6")
+    numbers = {"n6": digits_7 // 10, "n7": digits_7, "n8": digits_8}
     pattern = b"3141592653589793238462643383279502884197169399375105820974944592"
-    with open(number_7, "wb") as out:
-        out.write((pattern * (digits_7 // len(pattern) + 1))[:digits_7])
-    with open(number_6, "wb") as out:
-        out.write((pattern * (digits_7 // 10 // len(pattern) + 1))[: digits_7 // 10])
+    for name, count in numbers.items():
+        with open(os.path.join(scratch, name), "wb") as out:
+            out.write((pattern * (count // len(pattern) + 1))[:count])
+    number_6, number_7, number_8 = (os.path.join(scratch, name) for name in numbers)
 
     window = subprocess.Popen([program], env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
     try:
@@ -133,6 +135,16 @@ def main():
         two_peak = peak_kb(window.pid)
         large, _ = run("2147483647")
 
+        if digits_8:
+            key("ctrl+a")
+            to_clipboard(number_8)
+            start = time.perf_counter()
+            key("ctrl+v")
+            wait_until(lambda: number.characterCount == digits_8)
+            paste_8 = time.perf_counter() - start
+            two_8, _ = run("2")
+            peak_8 = peak_kb(window.pid)
+
         print(f"paste of {digits_7} digits until the box holds them:      {paste:6.3f} s  (target 1 s)")
         print(f"one keystroke with {digits_7 // 10} digits, median of 7:          {statistics.median(strokes) * 1000:6.1f} ms (target 50 ms)")
         print(f"Enter, divisor 2, {digits_7} digits, verdict and listing:   {two:6.3f} s  (target 0.5 s)")
@@ -141,10 +153,16 @@ def main():
         print(f"peak memory with the {digits_7}-line listing: {two_peak} KB, "
               f"{two_peak / number_kb:.1f} times the number's {number_kb} KB "
               f"(target {4 * number_kb + 100 * 1024} KB: 4 times the number and 100 MiB)")
+        if digits_8:
+            print(f"paste of {digits_8} digits until the box holds them:     {paste_8:6.3f} s")
+            print(f"Enter, divisor 2, {digits_8} digits, verdict and listing:  {two_8:6.3f} s  (target 0.5 s)")
+            target_kb = (3 * digits_8 + 100 * 2**20) // 1024
+            print(f"peak memory of the whole run: {peak_8} KB, {peak_8 * 1024 / digits_8:.2f} bytes a digit "
+                  f"(target {target_kb} KB: 3 bytes a digit and 100 MiB)")
     finally:
         window.kill()
         window.wait()
-        for name in ("n7", "n6"):
+        for name in numbers:
             os.remove(os.path.join(scratch, name))
         os.rmdir(scratch)
 

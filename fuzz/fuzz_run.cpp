@@ -71,6 +71,9 @@ public:
 // Divisors up to this value are checked in microseconds.
 constexpr fattorita::Integer kCheapestAbove = 1 << 12;
 
+// Plain kernels, vector kernels, and every text split between two threads.
+constexpr fattorita::DigitPass kPasses[] = {{false, SIZE_MAX}, {true, SIZE_MAX}, {true, 0}};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -88,15 +91,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::string divisor(input.substr(0, split));
     if (const auto large = literal::Convert(divisor); large && *large > kCheapestAbove) {
         // The digit pass with the large value itself, prime or not, against
-        // the plain remainder: what the run computes with it.
+        // the plain remainder: what the run computes with it, in each way
+        // the pass can read it (plain, vector, split between two threads),
+        // as bytes and as UTF-16.
         const auto K = static_cast<std::uint64_t>(*large);
-        const std::optional<fattorita::Integer> residue = fattorita::DecimalResidue(number, *large);
         const bool digits = number.find_first_not_of("0123456789") == std::string_view::npos;
-        Check(residue.has_value() == digits);
-        if (residue)
-            Check(static_cast<std::uint64_t>(*residue) == reference::HornerResidue(number, K));
-        Check(fattorita::TrailingDigitCount(number)
-            == (digits ? number.size() : number.size() - 1 - number.find_last_not_of("0123456789")));
+        const std::size_t trailing
+            = digits ? number.size() : number.size() - 1 - number.find_last_not_of("0123456789");
+        const std::u16string wide(number.begin(), number.end());
+        for (const fattorita::DigitPass pass : kPasses) {
+            fattorita::SetDigitPass(pass);
+            for (const fattorita::DecimalFold &fold :
+                {fattorita::FoldDecimal(number, *large), fattorita::FoldDecimal(std::u16string_view(wide), *large)}) {
+                Check(fold.length() == number.size() && fold.all_digits() == digits);
+                Check(fold.trailing_digits() == trailing);
+                if (digits)
+                    Check(static_cast<std::uint64_t>(fold.residue()) == reference::HornerResidue(number, K));
+            }
+        }
+        fattorita::SetDigitPass({});
         divisor = std::to_string(*large % kCheapestAbove);
     }
     const std::optional<fattorita::Integer> k = literal::Convert(divisor);

@@ -15,32 +15,81 @@ namespace platform {
 
 namespace {
 
-// Where a control keeps its switch; only SetShowHint writes it.
+// Where a control keeps its switch and its hint; only SetShowHint and
+// SetHint write them.
 constexpr char kShowHint[] = "platform_showHint";
+constexpr char kHint[] = "platform_hint";
 
 constexpr qsizetype kLongestWord = 60, kWordEnd = 24, kLongestHint = 1000;
+
+QStringList Parts(const QWidget &control)
+{
+    const QVariant parts = control.property(kHint);
+    return parts.isValid() ? parts.toStringList() : QStringList{control.toolTip()};
+}
+
+qsizetype Length(const QStringList &parts)
+{
+    qsizetype length = 0;
+    for (const QString &part : parts)
+        length += part.size();
+    return length;
+}
+
+// The same texts, found first by where they lie.
+bool SameParts(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!(a[i].constData() == b[i].constData() && a[i].size() == b[i].size()) && a[i] != b[i])
+            return false;
+    return true;
+}
+
+// A word read piece by piece: whole while it is short, else by its two ends.
+class Word {
+public:
+    void Add(QStringView piece)
+    {
+        length_ += piece.size();
+        if (head_.size() <= kLongestWord)
+            head_ += piece.left(kLongestWord + 1 - head_.size());
+        tail_ = (tail_ + piece.right(kWordEnd).toString()).right(kWordEnd);
+    }
+    void MoveTo(QString &shown)
+    {
+        shown += length_ > kLongestWord ? head_.left(kWordEnd) + u'\u2026' + tail_ : head_;
+        *this = Word();
+    }
+
+private:
+    qsizetype length_ = 0;
+    QString head_, tail_;
+};
 
 // A hint window shows what fits on the screen. Laying out the whole of a hint
 // that holds a number of a million digits would freeze the window for
 // seconds, so very long words are shown by their two ends; the hint itself
 // keeps its whole text.
-QString Shortened(const QString &hint)
+QString Shortened(const QStringList &parts)
 {
     QString shown;
-    qsizetype start = 0;
-    while (start < hint.size()) {
-        qsizetype end = start;
-        while (end < hint.size() && hint[end] != u' ')
-            ++end;
-        const qsizetype length = end - start;
-        if (length > kLongestWord)
-            shown += hint.mid(start, kWordEnd) + u'\u2026' + hint.mid(end - kWordEnd, kWordEnd);
-        else
-            shown += hint.mid(start, length);
-        if (end < hint.size())
+    Word word;
+    for (const QString &part : parts) {
+        for (QStringView rest(part);;) {
+            const qsizetype blank = rest.indexOf(u' ');
+            if (blank < 0) {
+                word.Add(rest);
+                break;
+            }
+            word.Add(rest.left(blank));
+            word.MoveTo(shown);
             shown += u' ';
-        start = end + 1;
+            rest = rest.mid(blank + 1);
+        }
     }
+    word.MoveTo(shown);
     if (shown.size() > kLongestHint)
         shown = shown.left(kLongestHint / 2) + QStringLiteral(" \u2026 ") + shown.right(kLongestHint / 2);
     return shown;
@@ -48,15 +97,18 @@ QString Shortened(const QString &hint)
 
 }  // namespace
 
-void SetHint(QWidget &control, const QString &hint)
+void SetHint(QWidget &control, const QString &hint) { SetHint(control, QStringList{hint}); }
+
+void SetHint(QWidget &control, const QStringList &parts)
 {
-    if (control.toolTip() == hint)
+    if (SameParts(Parts(control), parts))
         return;
-    control.setToolTip(hint);
+    control.setToolTip(QString());
+    control.setProperty(kHint, parts);
     // The hint is what assistive technology reads as the control's
     // description; a very long one (a sentence with a number of millions of
     // digits) as the hint window shows it, by the two ends of its long words.
-    const QString description = hint.size() > kLongestHint ? Shortened(hint) : QString();
+    const QString description = Length(parts) > kLongestHint ? Shortened(parts) : parts.join(QString());
     if (description != control.accessibleDescription()) {
         control.setAccessibleDescription(description);  // tells of the change itself
     } else {
@@ -65,7 +117,7 @@ void SetHint(QWidget &control, const QString &hint)
     }
 }
 
-QString Hint(const QWidget &control) { return control.toolTip(); }
+QString Hint(const QWidget &control) { return Parts(control).join(QString()); }
 
 void SetShowHint(QWidget &control, bool show) { control.setProperty(kShowHint, show); }
 
@@ -89,7 +141,7 @@ namespace {
 QWidget *HintControl(QWidget *under_pointer)
 {
     for (QWidget *w = under_pointer; w; w = w->parentWidget()) {
-        if (!w->toolTip().isEmpty())
+        if (Length(Parts(*w)) != 0)
             return w;
         if (w->isWindow())
             break;
@@ -99,7 +151,7 @@ QWidget *HintControl(QWidget *under_pointer)
 
 // Hints are shown as the text they hold, never read as markup, and on one
 // line unless they hold a line break or are wider than the screen.
-QString Displayed(const QString &hint, const QScreen *screen)
+QString Displayed(const QStringList &hint, const QScreen *screen)
 {
     const QString shown = Shortened(hint);
     const QFontMetrics metrics(QToolTip::font());
@@ -127,7 +179,7 @@ protected:
         }
         const auto *help = static_cast<QHelpEvent *>(event);
         QToolTip::showText(
-            help->globalPos(), Displayed(control->toolTip(), QGuiApplication::screenAt(help->globalPos())), control);
+            help->globalPos(), Displayed(Parts(*control), QGuiApplication::screenAt(help->globalPos())), control);
         return true;
     }
 };

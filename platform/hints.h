@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 class QWidget;
@@ -12,6 +13,10 @@ class QWidget;
 namespace platform {
 
 void SetHint(QWidget &control, const QString &hint);
+// A hint held as the parts it is joined from, each sharing the text it came
+// from: a sentence around a number of millions of digits holds no copy of it.
+void SetHint(QWidget &control, const QStringList &parts);
+// The hint's text: the one set, else the form's tooltip.
 QString Hint(const QWidget &control);
 void SetShowHint(QWidget &control, bool show);
 

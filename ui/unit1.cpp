@@ -14,7 +14,6 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPalette>
-#include <QStringBuilder>  // % joins texts with one allocation: the number may have millions of digits
 
 #include <initializer_list>
 
@@ -130,7 +129,7 @@ TForm1::TForm1(QWidget *parent) : platform::Form(parent), ui(LoadLayout(this)), 
     SetPopupMenu(ui->PopupMenu1);
     SetDefaultButton(ui->BitBtn1);
 
-    ShowResult(ui->Label3->text(), ui->Label3->isEnabled(), platform::Hint(*ui->Label3));
+    ShowResult(ui->Label3->text(), ui->Label3->isEnabled(), {platform::Hint(*ui->Label3)});
 
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
     Connect(ui->Esegui1, this, &TForm1::BitBtn1Click);
@@ -160,7 +159,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 
 void TForm1::FormCreate() { evaluation_.ResetPeriod(); }
 
-void TForm1::ShowResult(const QString &caption, bool enabled, const QString &hint)
+void TForm1::ShowResult(const QString &caption, bool enabled, const QStringList &hint)
 {
     ui->Label3->setText(caption);
     ui->Label3->adjustSize();
@@ -169,13 +168,13 @@ void TForm1::ShowResult(const QString &caption, bool enabled, const QString &hin
     if (const QString name = ui->GroupBox1->title().trimmed() + u' ' + caption; ui->GroupBox1->accessibleName() != name)
         ui->GroupBox1->setAccessibleName(name);
     platform::SetHint(*ui->Label3, hint);
-    platform::SetHint(*ui->GroupBox1, platform::Hint(*ui->Label3));
+    platform::SetHint(*ui->GroupBox1, hint);
 }
 
 void TForm1::Edit1Change()
 {
     run_hint_current_ = false;
-    ShowResult(QStringLiteral("X"), false, kNotEvaluated);
+    ShowResult(QStringLiteral("X"), false, {kNotEvaluated});
     ui->Memo1->clear();
 }
 
@@ -184,7 +183,7 @@ void TForm1::BitBtn2Click()
     ui->Edit1->setText(QString());                    // raises the change event when it held text
     ui->ComboBox1->setEditText(QStringLiteral("2"));  // raises none
     run_hint_current_ = false;
-    ShowResult(QStringLiteral("X"), false, kNotEvaluated);
+    ShowResult(QStringLiteral("X"), false, {kNotEvaluated});
     widgets::FocusByProgram(*ui->Edit1);
     ui->Memo1->clear();
     evaluation_.ResetPeriod();
@@ -194,11 +193,11 @@ void TForm1::BitBtn1Click()
 {
     const QString &number = ui->Edit1->text();
     const QString divisor = ui->ComboBox1->currentText();
-    // The run decides; the sentence is then joined from the texts as typed,
-    // so that a number of millions of digits is copied once, not three times.
+    // The run reads the number where it lies, and the sentence holds it
+    // among its parts: a number of millions of digits is never copied.
     const fattorita::Decision decision = [&] {
-        const QByteArray number_text = number.toUtf8(), divisor_text = divisor.toUtf8();
-        return evaluation_.Decide(std::string_view(number_text.data(), static_cast<std::size_t>(number_text.size())),
+        const QByteArray divisor_text = divisor.toUtf8();
+        return evaluation_.Decide(std::u16string_view(QStringView(number).utf16(), static_cast<std::size_t>(number.size())),
             std::string_view(divisor_text.data(), static_cast<std::size_t>(divisor_text.size())), listing_);
     }();
     listing_.Show();
@@ -215,7 +214,7 @@ void TForm1::BitBtn1Click()
     const bool divisible = std::get<bool>(decision);
     const std::string_view middle_text = fattorita::VerdictMiddle(divisible);
     const QString middle = QString::fromUtf8(middle_text.data(), static_cast<qsizetype>(middle_text.size()));
-    ShowResult(divisible ? QStringLiteral("SI") : QStringLiteral("NO"), true, number % middle % divisor);
+    ShowResult(divisible ? QStringLiteral("SI") : QStringLiteral("NO"), true, {number, middle, divisor});
 }
 
 void TForm1::BitBtn1MouseMove()
@@ -229,7 +228,7 @@ void TForm1::BitBtn1MouseMove()
         platform::SetShowHint(*ui->BitBtn1, false);
         return;
     }
-    platform::SetHint(*ui->BitBtn1, u"Verifica che " % number % u" sia divisibile per " % divisor);
+    platform::SetHint(*ui->BitBtn1, {QStringLiteral("Verifica che "), number, QStringLiteral(" sia divisibile per "), divisor});
     platform::SetShowHint(*ui->BitBtn1, true);
 }
 

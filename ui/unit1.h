@@ -10,6 +10,7 @@
 #include "platform/form.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <span>
@@ -60,15 +61,16 @@ protected:
 
 private:
     // The result label's caption and enabled state, then the hint of the
-    // label and of its group box.
-    void ShowResult(const QString &caption, bool enabled, const QString &hint);
+    // label and of its group box, from its parts.
+    void ShowResult(const QString &caption, bool enabled, const QStringList &hint);
 
     const std::unique_ptr<Ui::TForm1> ui;
     fattorita::Evaluation evaluation_;  // FirstResidue and PeriodClosed
     MemoListing listing_;
     // Whether the hint of "Esegui" holds the inputs as they are: every change
     // of an input clears it, so that moving the pointer over the button does
-    // not build a sentence of millions of digits at every step.
+    // not read a number of millions of digits for its description at every
+    // step.
     bool run_hint_current_ = false;
 };
 

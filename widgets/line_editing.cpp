@@ -29,7 +29,12 @@ void LineEditing::InsertAt(qsizetype at, const QString &text)
 {
     if (text.isEmpty())
         return;
-    text_.insert(at, text);
+    // Into an empty line (a paste over the whole text) the text is taken as
+    // it is: a number of millions of digits is not copied.
+    if (text_.isEmpty())
+        text_ = text;
+    else
+        text_.insert(at, text);
     const bool kept = text.size() <= kTextKept;
     changes_.push_back({at, 0, text.size(), QString(), kept ? text : QString(), kept});
 }
