@@ -3,6 +3,7 @@
 #include "numtheory/montgomery.h"
 #include "numtheory/ntt_kernels.h"
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 
@@ -14,10 +15,26 @@ namespace {
 constexpr std::array<std::uint32_t, 3> kPrimes = {998244353, 167772161, 469762049};
 constexpr std::array<Montgomery, 3> kFields = {Montgomery(kPrimes[0]), Montgomery(kPrimes[1]), Montgomery(kPrimes[2])};
 
-// Garner's joins: residues modulo p0 and p1 into one modulo p0 p1 (below
-// 2^58), then its step towards p2.
-constexpr CrtJoin kJoin01(kPrimes[0], kPrimes[1]);
-constexpr CrtJoin kJoin012{std::uint64_t{kPrimes[0]} * kPrimes[1], kPrimes[2]};
+// Garner's join of residues r0, r1, r2 modulo the three primes into the
+// x below p0 p1 p2 they stand for: x = r0 + p0 t1 + p0 p1 t2 with
+//     t1 = (r1 - r0) / p0 mod p1,   t2 = (r2 - r0 - p0 t1) / (p0 p1) mod p2,
+// each a Montgomery product by a constant made for it (c 2^32, so that the
+// product's division by 2^32 leaves c).
+struct GarnerConstants {
+    std::uint32_t t1_of_difference;  // 1 / p0 mod p1
+    std::uint32_t t2_of_difference;  // 1 / (p0 p1) mod p2
+    std::uint32_t t2_of_t1;          // -p0 / (p0 p1) mod p2
+};
+
+constexpr GarnerConstants MakeGarner()
+{
+    const Modulus m1(kPrimes[1]), m2(kPrimes[2]);
+    const Residue inverse01 = m2.Inv(m2.Reduce(std::uint64_t{kPrimes[0]} * kPrimes[1]));
+    return {kFields[1].In(m1.Inv(m1.Reduce(kPrimes[0]))), kFields[2].In(inverse01),
+        kFields[2].In(m2.Neg(m2.Mul(m2.Reduce(kPrimes[0]), inverse01)))};
+}
+
+constexpr GarnerConstants kGarner = MakeGarner();
 
 void Require(bool condition, const char *what)
 {
@@ -25,26 +42,53 @@ void Require(bool condition, const char *what)
         throw std::invalid_argument(what);
 }
 
+// The stages shorter than the longest, h = longest / 2 .. 1, from it.
+void Subsample(Convolver::Values &table, std::size_t longest)
+{
+    for (std::size_t h = longest / 2; h >= 1; h /= 2)
+        for (std::size_t j = 0; j < h; ++j)
+            table[h + j] = table[2 * h + 2 * j];
+}
+
 // Twiddles of every stage in one table: entries h .. 2h - 1 hold w^0 .. w^(h-1)
-// for w a primitive (2h)-th root of unity (or its inverse). One table serves
-// every shorter transform too.
-Convolver::Values Twiddles(const Montgomery &f, std::size_t length, bool inverse, std::pmr::memory_resource *memory)
+// for w a primitive (2h)-th root of unity. One table serves every shorter
+// transform too.
+Convolver::Values Twiddles(const Montgomery &f, std::size_t length, std::pmr::memory_resource *memory)
 {
     Convolver::Values table(length, memory);
     if (length < 2)
         return table;
-    // The longest stage by powers of its root; every shorter one takes every
-    // other entry of the next, since a (2h)-th root squared is an h-th root.
+    // The longest stage by powers of its root, in eight chains that do not
+    // wait on each other; every shorter one takes every other entry of the
+    // next, since a (2h)-th root squared is an h-th root.
     const std::size_t longest = length / 2;
-    std::uint32_t w = f.Pow(f.In(3), (f.p - 1) / (2 * longest));
-    if (inverse)
-        w = f.Pow(w, f.p - 2);
-    std::uint32_t x = f.In(1);
-    for (std::size_t j = 0; j < longest; ++j, x = f.Mul(x, w))
-        table[longest + j] = x;
-    for (std::size_t h = longest / 2; h >= 1; h /= 2)
-        for (std::size_t j = 0; j < h; ++j)
-            table[h + j] = table[2 * h + 2 * j];
+    const std::uint32_t w = f.Pow(f.In(3), (f.p - 1) / (2 * longest));
+    constexpr std::size_t kChains = 8;
+    std::uint32_t *const powers = table.data() + longest;
+    powers[0] = f.In(1);
+    for (std::size_t j = 1; j < std::min(kChains, longest); ++j)
+        powers[j] = f.Mul(powers[j - 1], w);
+    if (longest > kChains) {
+        const std::uint32_t step = f.Mul(powers[kChains - 1], w);  // w^8
+        for (std::size_t j = kChains; j < longest; ++j)
+            powers[j] = f.Mul(powers[j - kChains], step);
+    }
+    Subsample(table, longest);
+    return table;
+}
+
+// The same for the inverse root: w^-j = w^(2h - j) = -w^(h - j).
+Convolver::Values InverseTwiddles(const Montgomery &f, const Convolver::Values &twiddles, std::pmr::memory_resource *memory)
+{
+    const std::size_t length = twiddles.size();
+    Convolver::Values table(length, memory);
+    if (length < 2)
+        return table;
+    const std::size_t longest = length / 2;
+    table[longest] = twiddles[longest];
+    for (std::size_t j = 1; j < longest; ++j)
+        table[longest + j] = f.p - twiddles[longest + longest - j];
+    Subsample(table, longest);
     return table;
 }
 
@@ -71,12 +115,12 @@ void Backward(const ntt::Kernels &k, const Montgomery &f, const Convolver::Value
 
 std::size_t Convolver::LengthFor(std::size_t n) { return std::bit_ceil(n); }
 
-// What the constructor reserves: both twiddle tables, the work and the kept
-// coefficients, for each prime.
+// What the constructor reserves: both twiddle tables for each prime, and
+// for each thread the work and the kept coefficients of each prime.
 std::size_t Convolver::MemoryFor(std::size_t max_length)
 {
     const std::size_t length = LengthFor(max_length);
-    return 3 * (2 * length + (length / 2 + 1)) + length;
+    return 3 * 2 * length + kThreads * (length + 3 * (length / 2 + 1));
 }
 
 Convolver::Convolver(Modulus modulus, std::size_t max_length, std::pmr::memory_resource *memory)
@@ -91,17 +135,19 @@ Convolver::Convolver(
       kernels_(kernels),
       roots_{Values(memory), Values(memory), Values(memory)},
       inverse_roots_{Values(memory), Values(memory), Values(memory)},
-      work_(memory),
-      residues_{Values(memory), Values(memory), Values(memory)}
+      works_{Work(memory), Work(memory)}
 {
     // The primes' 2-power parts (2^23, 2^25, 2^26) bound the length.
     Require(max_length_ <= 1u << 23, "transform longer than the primes allow");
     for (std::size_t i = 0; i < 3; ++i) {
-        roots_[i] = Twiddles(kFields[i], max_length_, false, memory);
-        inverse_roots_[i] = Twiddles(kFields[i], max_length_, true, memory);
-        residues_[i].reserve(max_length_ / 2 + 1);
+        roots_[i] = Twiddles(kFields[i], max_length_, memory);
+        inverse_roots_[i] = InverseTwiddles(kFields[i], roots_[i], memory);
     }
-    work_.reserve(max_length_);
+    for (Work &work : works_) {
+        work.values.reserve(max_length_);
+        for (Values &kept : work.residues)
+            kept.reserve(max_length_ / 2 + 1);
+    }
 }
 
 Convolver::Spectrum Convolver::Transform(const Values &operand, std::size_t length) const
@@ -130,67 +176,78 @@ void Convolver::TransformModulo(std::size_t i, const Values &operand, std::size_
 {
     const Montgomery &f = kFields[i];
     values.resize(length);
-    for (std::size_t j = 0; j < operand.size(); ++j)
-        values[j] = f.In(operand[j]);
+    kernels_.scale(f, operand.data(), f.r2, values.data(), operand.size());
     std::fill(values.begin() + static_cast<std::ptrdiff_t>(operand.size()), values.end(), 0);
     Forward(length >= kernels_.min_length ? kernels_ : ntt::ScalarKernels(), f, roots_[i], values);
 }
 
-void Convolver::Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last, Values &out) const
+void Convolver::Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last, Values &out,
+    std::size_t thread) const
 {
     const std::size_t length = a.length();
-    Require(first <= last && last < length && b.length() == length, "product range out of the spectra");
+    Require(first <= last && last < length && b.length() == length && thread < kThreads,
+        "product range out of the spectra");
+    Work &work = works_[thread];
     for (std::size_t i = 0; i < 3; ++i) {
-        MultiplyModulo(i, a.values[i], b.values[i]);
-        KeepModulo(i, first, last);
+        MultiplyModulo(i, a.values[i], b.values[i], work);
+        KeepModulo(i, first, last, work);
     }
-    Join(first, last, out);
+    Join(work, out);
 }
 
-void Convolver::Product(const Spectrum &a, const Values &b, std::size_t first, std::size_t last, Values &out) const
+void Convolver::Product(
+    const Spectrum &a, const Values &b, std::size_t first, std::size_t last, Values &out, std::size_t thread) const
 {
     const std::size_t length = a.length();
-    Require(first <= last && last < length && b.size() <= length, "product range out of the spectrum");
+    Require(first <= last && last < length && b.size() <= length && thread < kThreads,
+        "product range out of the spectrum");
     // One prime at a time: the operand's transform is used once, so only one
     // is kept.
+    Work &work = works_[thread];
     for (std::size_t i = 0; i < 3; ++i) {
-        TransformModulo(i, b, length, work_);
-        MultiplyModulo(i, a.values[i], work_);
-        KeepModulo(i, first, last);
+        TransformModulo(i, b, length, work.values);
+        MultiplyModulo(i, a.values[i], work.values, work);
+        KeepModulo(i, first, last, work);
     }
-    Join(first, last, out);
+    Join(work, out);
 }
 
-void Convolver::MultiplyModulo(std::size_t i, const Values &a, const Values &b) const
+void Convolver::MultiplyModulo(std::size_t i, const Values &a, const Values &b, Work &work) const
 {
     const std::size_t length = a.size();
     const ntt::Kernels &k = length >= kernels_.min_length ? kernels_ : ntt::ScalarKernels();
-    work_.resize(length);
-    k.multiply(kFields[i], a.data(), b.data(), work_.data(), length);  // b may be work_ itself
-    Backward(k, kFields[i], inverse_roots_[i], work_);
+    work.values.resize(length);
+    k.multiply(kFields[i], a.data(), b.data(), work.values.data(), length);  // b may be work.values itself
+    Backward(k, kFields[i], inverse_roots_[i], work.values);
 }
 
-void Convolver::KeepModulo(std::size_t i, std::size_t first, std::size_t last) const
+void Convolver::KeepModulo(std::size_t i, std::size_t first, std::size_t last, Work &work) const
 {
-    // Divided by the length on the way out of Montgomery form.
+    // Out of Montgomery form and divided by the length in one product, by
+    // 1 / length as it stands.
     const Montgomery &f = kFields[i];
-    const std::uint32_t scale = f.Pow(f.In(static_cast<std::uint32_t>(work_.size() % f.p)), f.p - 2);
-    Values &kept = residues_[i];
+    const std::uint32_t scale = f.Out(f.Pow(f.In(static_cast<std::uint32_t>(work.values.size() % f.p)), f.p - 2));
+    Values &kept = work.residues[i];
     kept.resize(last - first + 1);
-    for (std::size_t j = first; j <= last; ++j)
-        kept[j - first] = f.Out(f.Mul(work_[j], scale));
+    kernels_.scale(f, work.values.data() + first, scale, kept.data(), kept.size());
 }
 
-void Convolver::Join(std::size_t first, std::size_t last, Values &out) const
+void Convolver::Join(const Work &work, Values &out) const
 {
-    // x = x01 + p0 p1 t2 with x01 = r0 + p0 t1 below p0 p1, taken modulo m.
+    // x mod m = r0 + (p0 mod m) t1 + (p0 p1 mod m) t2, below 2^61 before its
+    // one reduction.
+    const Montgomery &f1 = kFields[1], &f2 = kFields[2];
     const Modulus m = modulus_;
-    const Residue p0p1 = m.Reduce(std::uint64_t(kPrimes[0]) * kPrimes[1]);
-    out.resize(last - first + 1);
+    const std::uint64_t p0 = m.Reduce(kPrimes[0]), p0p1 = m.Reduce(std::uint64_t(kPrimes[0]) * kPrimes[1]);
+    const std::array<Values, 3> &residues = work.residues;
+    out.resize(residues[0].size());
     for (std::size_t j = 0; j < out.size(); ++j) {
-        const std::uint64_t x01 = kJoin01.Join(residues_[0][j], residues_[1][j]);
-        const Residue t2 = kJoin012.Step(x01, residues_[2][j]);
-        out[j] = m.Add(m.Reduce(x01), m.Mul(p0p1, m.Reduce(t2)));
+        const std::uint32_t r0 = residues[0][j], r1 = residues[1][j], r2 = residues[2][j];
+        // 8 p1 and 3 p2 exceed p0, and the sums stay below 2^31.
+        const std::uint32_t t1 = f1.Mul(r1 + 8 * kPrimes[1] - r0, kGarner.t1_of_difference);
+        const std::uint32_t t2 = f2.Below(
+            f2.Mul(r2 + 3 * kPrimes[2] - r0, kGarner.t2_of_difference) + f2.Mul(t1, kGarner.t2_of_t1), f2.p);
+        out[j] = m.Reduce(r0 + p0 * t1 + p0p1 * t2);
     }
 }
 

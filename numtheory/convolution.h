@@ -33,6 +33,10 @@ public:
     Convolver(Modulus modulus, std::size_t max_length, const ntt::Kernels &kernels,
         std::pmr::memory_resource *memory = std::pmr::get_default_resource());
 
+    // Products may be taken on this many threads at once, each naming its
+    // own working storage (0 or 1).
+    static constexpr std::size_t kThreads = 2;
+
     // The transform length for n points: the next power of two.
     static std::size_t LengthFor(std::size_t n);
     // The memory a convolver for max_length points takes, in residues.
@@ -59,29 +63,39 @@ public:
     // ordinary product when the length exceeds last and both operands'
     // lengths add up to at most length + first + 1: the wrapped-around terms
     // land below first.
-    void Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last, Values &out) const;
+    void Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last, Values &out,
+        std::size_t thread = 0) const;
     Values Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last) const;
     // The same with b not yet transformed, padded to a's length.
-    void Product(const Spectrum &a, const Values &b, std::size_t first, std::size_t last, Values &out) const;
+    void Product(const Spectrum &a, const Values &b, std::size_t first, std::size_t last, Values &out,
+        std::size_t thread = 0) const;
 
 private:
+    // One transform's worth of work and the kept coefficients modulo each
+    // prime, held between calls so that a long computation allocates them
+    // once; one for each thread.
+    struct Work {
+        explicit Work(std::pmr::memory_resource *memory)
+            : values(memory), residues{Values(memory), Values(memory), Values(memory)}
+        {
+        }
+        Values values;
+        std::array<Values, 3> residues;
+    };
+
     void TransformModulo(std::size_t prime, const Values &operand, std::size_t length, Values &values) const;
-    // work_ = the inverse transform of a b modulo the prime.
-    void MultiplyModulo(std::size_t prime, const Values &a, const Values &b) const;
-    // Coefficients first..last of work_ into residues_[prime].
-    void KeepModulo(std::size_t prime, std::size_t first, std::size_t last) const;
-    // residues_ joined into out, modulo m.
-    void Join(std::size_t first, std::size_t last, Values &out) const;
+    // work.values = the inverse transform of a b modulo the prime.
+    void MultiplyModulo(std::size_t prime, const Values &a, const Values &b, Work &work) const;
+    // Coefficients first..last of work.values into work.residues[prime].
+    void KeepModulo(std::size_t prime, std::size_t first, std::size_t last, Work &work) const;
+    // The residues joined into out, modulo m.
+    void Join(const Work &work, Values &out) const;
 
     Modulus modulus_;
     std::size_t max_length_;
     const ntt::Kernels &kernels_;
     std::array<Values, 3> roots_, inverse_roots_;
-    // One transform's worth of work and the kept coefficients modulo each
-    // prime, held between calls so that a long computation allocates them
-    // once (a Convolver serves one thread).
-    mutable Values work_;
-    mutable std::array<Values, 3> residues_;
+    mutable std::array<Work, kThreads> works_;
 };
 
 }  // namespace numtheory

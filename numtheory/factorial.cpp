@@ -22,7 +22,12 @@
 #include "numtheory/workspace.h"
 
 #include <bit>
+#include <functional>
+#include <optional>
+#include <semaphore>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace numtheory {
 
@@ -32,6 +37,59 @@ using Values = SampleShifter::Values;
 
 // Below this the running product is faster than shifting.
 constexpr std::uint32_t kShiftingFrom = 1u << 17;
+// From this degree on, one of a doubling's three shifts runs on a second
+// thread: below it, waking the thread costs more than the shift.
+constexpr std::size_t kSecondThreadFrom = 2048;
+
+// A second thread that runs one task at a time, when told.
+class Helper {
+public:
+    Helper() : thread_([this] { Serve(); }) {}
+    Helper(const Helper &) = delete;
+    Helper &operator=(const Helper &) = delete;
+    ~Helper()
+    {
+        stop_ = true;
+        start_.release();
+        thread_.join();
+    }
+
+    void Start(std::function<void()> task)
+    {
+        task_ = std::move(task);
+        start_.release();
+    }
+    void Wait() { done_.acquire(); }
+
+private:
+    void Serve()
+    {
+        for (;;) {
+            start_.acquire();
+            if (stop_)
+                return;
+            task_();
+            done_.release();
+        }
+    }
+
+    std::binary_semaphore start_{0}, done_{0};
+    std::function<void()> task_;
+    bool stop_ = false;
+    std::thread thread_;  // last: it starts once the rest is in place
+};
+
+// A helper where the machine has a second processor and gives a thread.
+std::optional<Helper> &OptionalHelper(std::optional<Helper> &helper)
+{
+    if (std::thread::hardware_concurrency() >= 2) {
+        try {
+            helper.emplace();
+        } catch (const std::system_error &) {
+        }
+    }
+    return helper;
+}
 
 // The memory BlockProducts takes, in residues: the shifter, the four vectors
 // of samples and the weights' spectrum.
@@ -57,15 +115,31 @@ std::optional<std::vector<Residue>> BlockProducts(Modulus p, std::uint32_t v)
     Convolver::Spectrum weights(memory);
     for (Values &values : weights.values)
         values.reserve(Convolver::LengthFor(2 * (v / 2) + 1));
+    std::optional<Helper> helper;
+    if (v / 2 >= kSecondThreadFrom)
+        OptionalHelper(helper);
     f.push_back(1);  // f_1 at 0 and 1
     f.push_back(factor(1, 1));
     std::size_t d = 1;
     for (int bit = std::bit_width(v) - 2; bit >= 0; --bit) {
-        // Double: f_2d(x) = f_d(x) f_d(x + d/v) at x = 0..2d.
+        // Double: f_2d(x) = f_d(x) f_d(x + d/v) at x = 0..2d, from three
+        // shifts of the same weights, the last one on the helper's thread.
         shifter.Weights(f, weights);
         const Residue offset = p.Mul(static_cast<Residue>(d), inverse_v);
-        if (!shifter.Shift(weights, d, static_cast<Residue>(d + 1), high) || !shifter.Shift(weights, d, offset, moved)
-            || !shifter.Shift(weights, d, p.Add(offset, static_cast<Residue>(d + 1)), moved_high))
+        bool shifted_high = true;
+        const auto shift_high = [&](std::size_t thread) {
+            shifted_high = shifter.Shift(weights, d, p.Add(offset, static_cast<Residue>(d + 1)), moved_high, thread);
+        };
+        const bool helped = helper && d >= kSecondThreadFrom;
+        if (helped)
+            helper->Start([&] { shift_high(1); });
+        const bool shifted
+            = shifter.Shift(weights, d, static_cast<Residue>(d + 1), high) && shifter.Shift(weights, d, offset, moved);
+        if (helped)
+            helper->Wait();
+        else
+            shift_high(0);
+        if (!shifted || !shifted_high)
             return std::nullopt;
         f.insert(f.end(), high.begin(), high.end() - 1);
         moved.insert(moved.end(), moved_high.begin(), moved_high.end() - 1);
@@ -160,12 +234,17 @@ std::optional<Residue> FactorialByShifting(std::uint32_t n, std::uint32_t p)
         const std::optional<std::vector<Residue>> blocks = BlockProducts(m, v);
         if (!blocks)
             continue;
-        Residue product = 1;
-        for (const Residue block : *blocks)
-            product = m.Mul(product, block);
-        for (std::uint64_t j = std::uint64_t(v) * v + 1; j <= n; ++j)
-            product = m.Mul(product, m.Reduce(j));
-        return product;
+        // The blocks and the factors v^2 + 1 .. n, in four chains.
+        Residue chain[4] = {m.Reduce(1), 1, 1, 1};
+        for (std::size_t i = 0; i < blocks->size(); ++i)
+            chain[i % 4] = m.Mul(chain[i % 4], (*blocks)[i]);
+        std::uint64_t j = std::uint64_t(v) * v + 1;
+        for (; j + 3 <= n; j += 4)
+            for (std::size_t c = 0; c < 4; ++c)
+                chain[c] = m.Mul(chain[c], m.Reduce(j + c));
+        for (; j <= n; ++j)
+            chain[0] = m.Mul(chain[0], m.Reduce(j));
+        return m.Mul(m.Mul(chain[0], chain[1]), m.Mul(chain[2], chain[3]));
     }
     return std::nullopt;
 }

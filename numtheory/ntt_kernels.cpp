@@ -44,17 +44,24 @@ void Multiply(const Montgomery &f, const std::uint32_t *a, const std::uint32_t *
         c[j] = f.MulLazy(a[j], b[j]);
 }
 
+void Scale(const Montgomery &f, const std::uint32_t *a, std::uint32_t c, std::uint32_t *out, std::size_t n)
+{
+    for (std::size_t j = 0; j < n; ++j)
+        out[j] = f.Mul(a[j], c);
+}
+
 }  // namespace
 
 const Kernels &ScalarKernels()
 {
-    static constexpr Kernels kernels{ForwardStage, BackwardStage, ForwardShortStages, BackwardShortStages, Multiply, 1};
+    static constexpr Kernels kernels{
+        ForwardStage, BackwardStage, ForwardShortStages, BackwardShortStages, Multiply, Scale, 1};
     return kernels;
 }
 
 const Kernels &BestKernels()
 {
-    static const Kernels &best = Avx2Kernels() ? *Avx2Kernels() : ScalarKernels();
+    static const Kernels &best = Avx512Kernels() ? *Avx512Kernels() : Avx2Kernels() ? *Avx2Kernels() : ScalarKernels();
     return best;
 }
 

@@ -1,6 +1,6 @@
 // The inner loops of the number-theoretic transforms, as a table of
-// functions: plain C++ everywhere, AVX2 where the processor has it. The table
-// is chosen once; both tables compute the same values.
+// functions: plain C++ everywhere, AVX2 or AVX-512 where the processor has
+// it. The table is chosen once; all tables compute the same values.
 //
 // Forward transforms are decimation in frequency (natural order in,
 // bit-reversed out), backward ones decimation in time (bit-reversed in,
@@ -31,6 +31,9 @@ struct Kernels {
     // c[j] = a[j] b[j] / 2^32, lazily reduced.
     void (*multiply)(
         const Montgomery &f, const std::uint32_t *a, const std::uint32_t *b, std::uint32_t *c, std::size_t n);
+    // out[j] = a[j] c / 2^32 mod p, below p, for any n and a[j] c < p 2^32:
+    // into Montgomery form (c = 2^64 mod p) and out of it.
+    void (*scale)(const Montgomery &f, const std::uint32_t *a, std::uint32_t c, std::uint32_t *out, std::size_t n);
     // The shortest transform these kernels take.
     std::size_t min_length;
 };
@@ -39,6 +42,9 @@ const Kernels &ScalarKernels();
 
 // The AVX2 kernels, or nothing where the processor (or the build) has none.
 const Kernels *Avx2Kernels();
+// The AVX-512 kernels (with AVX2's for what is shorter than their vectors),
+// or nothing.
+const Kernels *Avx512Kernels();
 
 // The fastest kernels this processor runs.
 const Kernels &BestKernels();

@@ -165,6 +165,19 @@ AVX2 void Multiply(const Montgomery &f, const std::uint32_t *a, const std::uint3
         Store(c + j, lanes.MulLazy(Load(a + j), Load(b + j)));
 }
 
+AVX2 void Scale(const Montgomery &f, const std::uint32_t *a, std::uint32_t c, std::uint32_t *out, std::size_t n)
+{
+    const Lanes lanes(f);
+    const __m256i factor = _mm256_set1_epi32(static_cast<int>(c));
+    std::size_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+        const __m256i x = lanes.MulLazy(Load(a + j), factor);
+        Store(out + j, _mm256_min_epu32(x, _mm256_sub_epi32(x, lanes.p)));
+    }
+    for (; j < n; ++j)
+        out[j] = f.Mul(a[j], c);
+}
+
 #undef AVX2
 
 }  // namespace
@@ -173,7 +186,7 @@ const Kernels *Avx2Kernels()
 {
     // Stages of eight or more butterflies, and blocks of sixteen points.
     static constexpr Kernels kernels{
-        ForwardStage, BackwardStage, ForwardShortStages, BackwardShortStages, Multiply, 16};
+        ForwardStage, BackwardStage, ForwardShortStages, BackwardShortStages, Multiply, Scale, 16};
     static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
     return have ? &kernels : nullptr;
 }

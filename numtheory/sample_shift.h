@@ -13,6 +13,7 @@
 #include "numtheory/modulus.h"
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -34,16 +35,28 @@ public:
 
     // f(a), ..., f(a + d) from the weights of f(0..d), into out. False if
     // some a - d + m, m = 0..2d, is 0 modulo p: a point of the shift would
-    // coincide with one of the samples.
-    bool Shift(const Convolver::Spectrum &weights, std::size_t d, Residue a, Values &out) const;
+    // coincide with one of the samples. Two threads may shift at once, each
+    // naming its own working storage (0 or 1).
+    bool Shift(
+        const Convolver::Spectrum &weights, std::size_t d, Residue a, Values &out, std::size_t thread = 0) const;
     std::optional<Values> Shift(const Convolver::Spectrum &weights, std::size_t d, Residue a) const;
 
 private:
+    // A shift's working storage, kept between shifts.
+    struct Work {
+        explicit Work(std::pmr::memory_resource *memory)
+            : inverses(memory), prefix(memory), inverse_prefix(memory), sums(memory)
+        {
+        }
+        Values inverses, prefix, inverse_prefix, sums;
+    };
+
     Modulus p_;
+    std::size_t max_degree_;
     Convolver convolver_;
-    Values factorial_, inverse_factorial_;  // of 0..max_degree
-    // Working storage kept between shifts (a shifter serves one thread).
-    mutable Values weights_, inverses_, prefix_, sums_;
+    Values factorial_, inverse_factorial_;  // of 0 .. 2 max_degree + 1, or of 0 .. max_degree
+    mutable Values weights_;
+    mutable std::array<Work, Convolver::kThreads> works_;
 };
 
 }  // namespace numtheory

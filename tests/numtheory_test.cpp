@@ -99,12 +99,13 @@ Values RandomValues(std::mt19937_64 &random, std::size_t n, std::uint32_t m)
     return values;
 }
 
-// The kernels to try: always the plain ones, and AVX2 where it runs.
+// The kernels to try: always the plain ones, and AVX2 and AVX-512 where they run.
 std::vector<const numtheory::ntt::Kernels *> KernelTables()
 {
     std::vector<const numtheory::ntt::Kernels *> tables = {&numtheory::ntt::ScalarKernels()};
-    if (const auto *avx2 = numtheory::ntt::Avx2Kernels())
-        tables.push_back(avx2);
+    for (const auto *vector : {numtheory::ntt::Avx2Kernels(), numtheory::ntt::Avx512Kernels()})
+        if (vector)
+            tables.push_back(vector);
     return tables;
 }
 
