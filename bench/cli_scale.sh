@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# The command-line checker as whole processes, beside reference peers built
-# from GMP and FLINT, all in one run so that the ratios compare like with like:
+# The command-line checker as whole processes, beside reference peers, all
+# in one run so that the ratios compare like with like:
 #   - 10^7 digits on standard input, divisor 199: wall time against a GMP
-#     program that does mpz_set_str and mpz_fdiv_ui (target: 50 times faster);
+#     program that does mpz_set_str and mpz_fdiv_ui;
 #   - the same with divisor 2, which streams its 10^7 lines: time and peak memory;
-#   - 10^9 digits (1 GB) on standard input: peak memory against the input's
-#     size (target: at most 1.1);
+#   - 10^9 digits (953 MB) from a file, warm in the page cache, and through a
+#     pipe: against `wc -l` and `cat` on the same file and the same pipe, the
+#     programs that only read it (targets: at most 1.2 times `wc -l`, and
+#     below it with both cores); on one core (taskset); the growth from 10^7
+#     digits (target: at most 110 times) and the peak memory against the
+#     input's size (target: at most 1.1);
 #   - `fattorita-cli 1 2147483647`, the divisor check at its largest, against
-#     FLINT's n_factorial_mod2_preinv (target: at most 25 ms).
+#     FLINT's n_factorial_mod2_preinv (target: at most 1/30 of its time).
 # Usage: bench/cli_scale.sh [fattorita-cli]   (needs GNU time, libgmp-dev, libflint-dev;
 #        BIG_DIGITS=0 leaves out the 1 GB input)
 set -euo pipefail
@@ -16,6 +20,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 runs=${RUNS:-15}
+big_runs=${BIG_RUNS:-7}
 
 cc -O2 "$here/peers/walltime.c" -o "$scratch/walltime"
 cc -O2 "$here/peers/gmp_remainder.c" -lgmp -o "$scratch/gmp_remainder"
@@ -26,8 +31,10 @@ digits() {  # digits COUNT FILE
         | head -c "$1" > "$2")
 }
 
-# The best wall time of some runs, in milliseconds: best INPUT COMMAND...
-best() { "$scratch/walltime" "$runs" "$@"; }
+# The best wall time of some runs, in milliseconds: best RUNS INPUT COMMAND...
+best() { "$scratch/walltime" "$@"; }
+# The same for a pipeline: piped RUNS "SHELL COMMAND"
+piped() { "$scratch/walltime" "$1" /dev/null /bin/sh -c "$2"; }
 
 # Peak resident memory in kilobytes: peak COMMAND... < INPUT
 peak() {
@@ -39,27 +46,43 @@ digits 10000000 "$scratch/n7"
 size_kb=$(( $(stat -c %s "$scratch/n7") / 1024 ))
 
 cli=$(command -v "$cli")  # spawned by path
-ours=$(best "$scratch/n7" "$cli" - 199)
-gmp=$(best "$scratch/n7" "$scratch/gmp_remainder" 199)
+ours=$(best "$runs" "$scratch/n7" "$cli" - 199)
+gmp=$(best "$runs" "$scratch/n7" "$scratch/gmp_remainder" 199)
 awk -v a="$ours" -v b="$gmp" 'BEGIN {
     printf "10^7 digits, divisor 199:  fattorita-cli %7.1f ms   GMP %7.1f ms   ratio %6.1f\n", a, b, b / a }'
 
-two=$(best "$scratch/n7" "$cli" - 2)
+two=$(best "$runs" "$scratch/n7" "$cli" - 2)
 two_kb=$(peak "$cli" - 2 < "$scratch/n7")
 awk -v t="$two" -v p="$two_kb" -v n="$size_kb" 'BEGIN {
     printf "10^7 digits, divisor 2:    fattorita-cli %7.1f ms   peak memory %d KB (number %d KB, ratio %.2f)\n",
         t, p, n, p / n }'
 
 if [ "${BIG_DIGITS:-1000000000}" != 0 ]; then
-    digits "${BIG_DIGITS:-1000000000}" "$scratch/n9"
-    big_kb=$(( $(stat -c %s "$scratch/n9") / 1024 ))
-    big_peak=$(peak "$cli" - 199 < "$scratch/n9")
-    rm -f "$scratch/n9"
-    awk -v p="$big_peak" -v n="$big_kb" 'BEGIN {
-        printf "%d MB on standard input:  peak memory %d KB, ratio to the input %.3f\n", n / 1024, p, p / n }'
+    n9="$scratch/n9"
+    digits "${BIG_DIGITS:-1000000000}" "$n9"
+    cat "$n9" > /dev/null  # warm in the page cache
+    big_kb=$(( $(stat -c %s "$n9") / 1024 ))
+    file_two=$(best "$big_runs" "$n9" "$cli" - 199)
+    file_one=$(best "$big_runs" "$n9" /usr/bin/taskset -c 0 "$cli" - 199)
+    file_wc=$(best "$big_runs" "$n9" /usr/bin/wc -l)
+    file_cat=$(best "$big_runs" "$n9" /bin/cat)
+    pipe_ours=$(piped "$big_runs" "cat $n9 | $cli - 199 > /dev/null")
+    pipe_wc=$(piped "$big_runs" "cat $n9 | wc -l > /dev/null")
+    pipe_cat=$(piped "$big_runs" "cat $n9 | cat > /dev/null")
+    small=$(best "$runs" "$scratch/n7" "$cli" - 199)
+    file_peak=$(peak "$cli" - 199 < "$n9")
+    pipe_peak=$(/usr/bin/time -f "%M" -o "$scratch/time" /bin/sh -c "cat $n9 | $cli - 199 > /dev/null" || true; tail -n 1 "$scratch/time")
+    awk -v two="$file_two" -v one="$file_one" -v wc="$file_wc" -v cat="$file_cat" -v po="$pipe_ours" \
+        -v pw="$pipe_wc" -v pc="$pipe_cat" -v small="$small" -v fp="$file_peak" -v pp="$pipe_peak" -v n="$big_kb" 'BEGIN {
+        printf "%d MB from a file:   fattorita-cli %7.1f ms (one core %7.1f ms)   wc -l %7.1f ms   cat %7.1f ms\n", n / 1024, two, one, wc, cat
+        printf "    ratio to wc -l: %.2f with both cores, %.2f on one (targets: below 1, at most 1.2)\n", two / wc, one / wc
+        printf "%d MB through a pipe: cat | fattorita-cli %7.1f ms   cat | wc -l %7.1f ms   cat | cat %7.1f ms   ratio to cat | wc -l %.2f (target 1.2)\n", n / 1024, po, pw, pc, po / pw
+        printf "    growth from 10^7 digits: %.0f times (target 110)\n", two / small
+        printf "    peak memory: from the file %d KB (%.3f of the input), through the pipe %d KB (%.3f) (target 1.1)\n", fp, fp / n, pp, pp / n }'
+    rm -f "$n9"
 fi
 
-check=$(best /dev/null "$cli" 1 2147483647)
-flint=$(best /dev/null "$scratch/flint_factorial" 2147483647)
+check=$(best "$runs" /dev/null "$cli" 1 2147483647)
+flint=$(best "$runs" /dev/null "$scratch/flint_factorial" 2147483647)
 awk -v a="$check" -v b="$flint" 'BEGIN {
-    printf "divisor check, 2147483647: fattorita-cli %7.1f ms   FLINT %7.1f ms   ratio %6.1f\n", a, b, b / a }'
+    printf "divisor check, 2147483647: fattorita-cli %7.1f ms   FLINT %7.1f ms   ratio %6.1f (target 30)\n", a, b, b / a }'

@@ -1,10 +1,13 @@
 // Times the evaluation run against two references in one process, so that the
 // ratios printed at the end compare like with like on a shared machine:
 //   literal  - every step as the exercise states it (quadratic);
-//   horner   - the plain byte-at-a-time loop r = (10 r + d) mod k.
+//   horner   - the plain byte-at-a-time loop r = (10 r + d) mod k;
+// and the digit pass alone in each of its ways (plain kernels, vector
+// kernels, two threads), against the plain ones.
 // The run's listing is counted, not stored, so that the figures are the run's
 // own and not a container's.
 
+#include "evaluation/digits.h"
 #include "evaluation/divisor.h"
 #include "evaluation/evaluation.h"
 #include "tests/reference/literal_run.h"
@@ -55,6 +58,18 @@ void Run(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// pass: 0 plain kernels, 1 vector kernels, 2 vector kernels on two threads.
+void Pass(benchmark::State &state)
+{
+    const std::string &number = RandomDigits(static_cast<std::size_t>(state.range(0)));
+    constexpr fattorita::DigitPass kPasses[] = {{false, SIZE_MAX}, {true, SIZE_MAX}, {true, 0}};
+    fattorita::SetDigitPass(kPasses[state.range(1)]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fattorita::FoldDecimal(number, 199).residue());
+    fattorita::SetDigitPass({});
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
 void Horner(benchmark::State &state)
 {
     const std::string &number = RandomDigits(static_cast<std::size_t>(state.range(0)));
@@ -100,6 +115,7 @@ void DigitArgs(benchmark::internal::Benchmark *b, std::int64_t max_length)
 BENCHMARK(Run)->Apply([](auto *b) { DigitArgs(b, 10000000); });
 BENCHMARK(Horner)->Apply([](auto *b) { DigitArgs(b, 10000000); });
 BENCHMARK(Literal)->Apply([](auto *b) { DigitArgs(b, 10000); });
+BENCHMARK(Pass)->ArgsProduct({{10000000}, {0, 1, 2}})->ArgNames({"L", "pass"})->Unit(benchmark::kMillisecond);
 BENCHMARK(DivisorCheck)->ArgName("k")->Arg(46337)->Arg(1000003)->Arg(2147483647)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainWilson)->ArgName("k")->Arg(46337)->Arg(1000003)->Unit(benchmark::kMillisecond);
 // About ten seconds a run: once is enough.
@@ -149,6 +165,8 @@ int main(int argc, char **argv)
     for (const char *k : {"46337", "1000003"})
         reporter.PrintRatio(std::string("PlainWilson/k:") + k, std::string("DivisorCheck/k:") + k);
     reporter.PrintRatio("PlainWilson/k:2147483647/iterations:1", "DivisorCheck/k:2147483647");
+    for (const char *pass : {"1", "2"})
+        reporter.PrintRatio("Pass/L:10000000/pass:0", std::string("Pass/L:10000000/pass:") + pass);
     benchmark::Shutdown();
     return 0;
 }

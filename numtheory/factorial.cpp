@@ -12,9 +12,10 @@
 //
 // Any other modulus b: b is factored by trial division into prime powers q^e.
 // For e = 1, n! mod q is 0 when n >= q and otherwise the prime case above; for
-// e >= 2, q^e < 2^31 forces q < 46341, and n! is 0 modulo q^e as soon as q
-// divides it e times (Legendre), which leaves fewer than e q < 10^5 factors to
-// multiply. The Chinese remainder theorem joins the residues.
+// e >= 2, q^e < 2^31 forces q < 46341, so e q < 10^5, and n, at least 2^17
+// here (below it the running product serves), holds q at least e times
+// (Legendre: floor(n / q) >= e already): n! is 0 modulo q^e. The Chinese
+// remainder theorem joins the residues.
 
 #include "numtheory/factorial.h"
 
@@ -160,18 +161,6 @@ std::optional<std::vector<Residue>> BlockProducts(Modulus p, std::uint32_t v)
     return std::vector<Residue>(f.begin(), f.begin() + v);
 }
 
-// n! mod q^e, e >= 2.
-Residue ModPrimePower(std::uint32_t n, const PrimePower &power)
-{
-    // Legendre: q divides n! exactly sum_i floor(n / q^i) times.
-    std::uint64_t times = 0;
-    for (std::uint64_t qi = power.prime; qi <= n && times < power.exponent; qi *= power.prime)
-        times += n / qi;
-    if (times >= power.exponent)
-        return 0;
-    return RunningProduct(n, power.value);  // n < e q < 10^5 here
-}
-
 // n! mod q for a prime q, n >= kShiftingFrom.
 Residue ModPrime(std::uint32_t n, std::uint32_t q)
 {
@@ -260,7 +249,7 @@ Residue FactorialResidue(std::uint32_t n, std::uint32_t b)
 
     std::uint64_t residue = 0, modulus = 1;  // n! modulo the prime powers so far
     for (const PrimePower &power : Factorize(b)) {
-        const Residue r = power.exponent == 1 ? ModPrime(n, power.prime) : ModPrimePower(n, power);
+        const Residue r = power.exponent == 1 ? ModPrime(n, power.prime) : 0;  // see above: q^e divides n!
         residue = CrtJoin(modulus, power.value).Join(residue, r);
         modulus *= power.value;
     }

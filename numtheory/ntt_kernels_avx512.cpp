@@ -84,12 +84,9 @@ AVX512 void BackwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *
     }
 }
 
+// n is a multiple of 16: these kernels take no shorter transform.
 AVX512 void Multiply(const Montgomery &f, const std::uint32_t *a, const std::uint32_t *b, std::uint32_t *c, std::size_t n)
 {
-    if (n < kLanes) {
-        Avx2Kernels()->multiply(f, a, b, c, n);
-        return;
-    }
     const Lanes lanes(f);
     for (std::size_t j = 0; j < n; j += kLanes)
         Store(c + j, lanes.MulLazy(Load(a + j), Load(b + j)));

@@ -100,7 +100,7 @@ private:
     int ends_[2] = {-1, -1};
     std::thread writer_;
 };
-enum class Out { File, Closed, Full, ReaderLeaves };
+enum class Out { File, Appended, Closed, Full, ReaderLeaves };
 
 Result RunCli(std::vector<std::string> args, const std::string &input = "", In in = In::File, Out out = Out::File)
 {
@@ -129,6 +129,10 @@ Result RunCli(std::vector<std::string> args, const std::string &input = "", In i
     switch (out) {
     case Out::File:
         posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        break;
+    case Out::Appended:  // `>> file`, after a line already there
+        std::ofstream(dir / "out", std::ios::binary) << "earlier line\n";
+        posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_APPEND, 0);
         break;
     case Out::Closed:
         posix_spawn_file_actions_addclose(&actions, 1);
@@ -170,7 +174,7 @@ Result RunCli(std::vector<std::string> args, const std::string &input = "", In i
         result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     }
     posix_spawn_file_actions_destroy(&actions);
-    if (out == Out::File)
+    if (out == Out::File || out == Out::Appended)
         result.out = ReadFile(dir / "out");
     result.err = ReadFile(dir / "err");
     return result;
@@ -200,6 +204,18 @@ TEST_P(CliTest, PrintsListingVerdictAndStatus)
 
 const std::string k1001By7
     = "10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)\nSI\n1001 è divisibile per 7\n";
+
+// Output that is appended to (which the system cannot copy a file into
+// directly) gets the number of the sentence all the same.
+TEST(CliOutputTest, AppendedOutputGetsTheWholeSentence)
+{
+    for (const In in : {In::File, In::Pipe}) {
+        SCOPED_TRACE(in == In::File ? "from a file" : "from a pipe");
+        const Result result = RunCli({"-", "7"}, "1001\n", in, Out::Appended);
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.out, "earlier line\n" + k1001By7);
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Table, CliTest,
     testing::Values(CliCase{"divisible", {"1001", "7"}, "", 0, k1001By7, ""},

@@ -225,8 +225,10 @@ private slots:
     }
 
     // A paste of 10^8 characters is taken whole and answered; the figures
-    // go to the log (the memory in use grows by about six bytes a digit: the
-    // box's text, the hint of "Esegui" and the result's sentence).
+    // go to the log (the memory in use grows by about two bytes a digit: the
+    // box's text, which the run reads where it lies and the hints of
+    // "Esegui" and of the result hold among their parts; the clipboard's
+    // copy is the test's own).
     void hundredMillionCharacterPasteIsAnswered()
     {
         constexpr qsizetype kLength = 100'000'000;
@@ -249,10 +251,12 @@ private slots:
         QApplication::sendEvent(Main().BitBtn1, &move);
         QTest::mouseClick(Main().BitBtn1, Qt::LeftButton);
         QCOMPARE(Main().Label3->text(), u"SI"_s);  // every number written with sevens only is
+        const qint64 answered = timer.elapsed();
+        const long long peak = PeakMegabytes();  // before the checks below join the hints
         QVERIFY(platform::Hint(*Main().Label3).startsWith(u"7777"_s));
         QVERIFY(platform::Hint(*Main().BitBtn1).startsWith(u"Verifica che 7777"_s));
         qInfo("10^8 digits: pasted in %lld ms, answered in %lld ms, memory at its peak %lld MB (%lld MB before)",
-            pasted, timer.elapsed(), PeakMegabytes(), before);
+            pasted, answered, peak, before);
     }
 
     void numberBoxReadsAsAnEditBox()
