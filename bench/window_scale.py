@@ -109,13 +109,16 @@ def main():
             wait_until(lambda: number.characterCount == before + 1)
             strokes.append(time.perf_counter() - start)
 
-        # A paste of 10^7 digits over the selected box.
-        key("ctrl+a")
-        to_clipboard(number_7)
-        start = time.perf_counter()
-        key("ctrl+v")
-        wait_until(lambda: number.characterCount == digits_7)
-        paste = time.perf_counter() - start
+        def paste_over(text_file, count):
+            """A paste over the selected box, until the box holds it."""
+            key("ctrl+a")
+            to_clipboard(text_file)
+            start = time.perf_counter()
+            key("ctrl+v")
+            wait_until(lambda: number.characterCount == count)
+            return time.perf_counter() - start
+
+        paste = paste_over(number_7, digits_7)
 
         def run(divisor):
             key("Tab")
@@ -136,12 +139,7 @@ def main():
         large, _ = run("2147483647")
 
         if digits_8:
-            key("ctrl+a")
-            to_clipboard(number_8)
-            start = time.perf_counter()
-            key("ctrl+v")
-            wait_until(lambda: number.characterCount == digits_8)
-            paste_8 = time.perf_counter() - start
+            paste_8 = paste_over(number_8, digits_8)
             two_8, _ = run("2")
             peak_8 = peak_kb(window.pid)
 
