@@ -13,6 +13,8 @@ Output::Output(int fd) : fd_(fd), buffer_(new char[kSize]) {}
 
 void Output::Put(std::string_view text)
 {
+    if (text.empty())
+        return;  // an empty text may have no data at all
     if (text.size() > kSize - used_) {
         Flush();
         if (text.size() >= kSize) {
