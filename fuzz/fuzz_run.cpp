@@ -93,21 +93,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // The digit pass with the large value itself, prime or not, against
         // the plain remainder: what the run computes with it, in each way
         // the pass can read it (plain, vector, split between two threads),
-        // as bytes and as UTF-16.
+        // as bytes and as UTF-16. Under the sanitizers a thread costs far
+        // more than the rest of an input: the threaded pass reads the
+        // numbers of one length in 256, and every number is also split where
+        // its first byte says, in two folds joined as the threads' halves are.
         const auto K = static_cast<std::uint64_t>(*large);
         const bool digits = number.find_first_not_of("0123456789") == std::string_view::npos;
         const std::size_t trailing
             = digits ? number.size() : number.size() - 1 - number.find_last_not_of("0123456789");
+        const std::uint64_t residue = digits ? reference::HornerResidue(number, K) : 0;
         const std::u16string wide(number.begin(), number.end());
+        const std::size_t split = number.empty() ? 0 : static_cast<unsigned char>(number[0]) * number.size() / 256;
+        const auto check = [&](const fattorita::DecimalFold &fold) {
+            Check(fold.length() == number.size() && fold.all_digits() == digits);
+            Check(fold.trailing_digits() == trailing);
+            if (digits)
+                Check(static_cast<std::uint64_t>(fold.residue()) == residue);
+        };
         for (const fattorita::DigitPass pass : kPasses) {
             fattorita::SetDigitPass(pass);
-            for (const fattorita::DecimalFold &fold :
-                {fattorita::FoldDecimal(number, *large), fattorita::FoldDecimal(std::u16string_view(wide), *large)}) {
-                Check(fold.length() == number.size() && fold.all_digits() == digits);
-                Check(fold.trailing_digits() == trailing);
-                if (digits)
-                    Check(static_cast<std::uint64_t>(fold.residue()) == reference::HornerResidue(number, K));
+            if (pass.threads_from == 0) {
+                if (number.size() % 256 == 255)
+                    check(fattorita::FoldDecimal(number, *large));
+                continue;
             }
+            fattorita::DecimalFold joined = fattorita::FoldDecimal(number.substr(0, split), *large);
+            joined.Append(fattorita::FoldDecimal(number.substr(split), *large));
+            check(joined);
+            check(fattorita::FoldDecimal(number, *large));
+            check(fattorita::FoldDecimal(std::u16string_view(wide), *large));
         }
         fattorita::SetDigitPass({});
         divisor = std::to_string(*large % kCheapestAbove);
