@@ -200,21 +200,25 @@ const DigitKernels &ScalarDigitKernels()
 
 DecimalFold::DecimalFold(Integer k) : m_(static_cast<std::uint32_t>(k)), kernels_(&ChosenKernels()) {}
 
-void DecimalFold::Add(std::string_view piece)
+template <class Char> void DecimalFold::AddPiece(std::basic_string_view<Char> piece)
 {
     bool digits = true;
-    residue_ = kernels_->fold(m_, residue_, piece.data(), piece.size(), digits);
+    if constexpr (sizeof(Char) == 1) {
+        residue_ = kernels_->fold(m_, residue_, piece.data(), piece.size(), digits);
+        if (!digits)
+            trailing_digits_ = kernels_->trailing(piece.data(), piece.size());
+    } else {
+        residue_ = kernels_->fold16(m_, residue_, piece.data(), piece.size(), digits);
+        if (!digits)
+            trailing_digits_ = kernels_->trailing16(piece.data(), piece.size());
+    }
+    if (digits)
+        trailing_digits_ += piece.size();
     length_ += piece.size();
-    trailing_digits_ = digits ? trailing_digits_ + piece.size() : kernels_->trailing(piece.data(), piece.size());
 }
 
-void DecimalFold::Add(std::u16string_view piece)
-{
-    bool digits = true;
-    residue_ = kernels_->fold16(m_, residue_, piece.data(), piece.size(), digits);
-    length_ += piece.size();
-    trailing_digits_ = digits ? trailing_digits_ + piece.size() : kernels_->trailing16(piece.data(), piece.size());
-}
+void DecimalFold::Add(std::string_view piece) { AddPiece(piece); }
+void DecimalFold::Add(std::u16string_view piece) { AddPiece(piece); }
 
 void DecimalFold::Append(const DecimalFold &next)
 {
@@ -259,8 +263,6 @@ std::optional<Integer> DecimalResidue(std::string_view text, Integer k)
         return std::nullopt;
     return fold.residue();
 }
-
-DigitPass CurrentDigitPass() { return {vector_pass.load(), threads_from.load()}; }
 
 void SetDigitPass(DigitPass pass)
 {

@@ -42,6 +42,8 @@ public:
     Integer residue() const { return static_cast<Integer>(residue_); }
 
 private:
+    template <class Char> void AddPiece(std::basic_string_view<Char> piece);
+
     numtheory::Modulus m_;
     const DigitKernels *kernels_;
     numtheory::Residue residue_ = 0;
@@ -72,7 +74,6 @@ struct DigitPass {
     bool vector = true;
     std::size_t threads_from = std::size_t(1) << 21;
 };
-DigitPass CurrentDigitPass();
 void SetDigitPass(DigitPass pass);
 
 }  // namespace fattorita

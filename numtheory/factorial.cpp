@@ -81,15 +81,14 @@ private:
 };
 
 // A helper where the machine has a second processor and gives a thread.
-std::optional<Helper> &OptionalHelper(std::optional<Helper> &helper)
+void StartHelper(std::optional<Helper> &helper)
 {
-    if (std::thread::hardware_concurrency() >= 2) {
-        try {
-            helper.emplace();
-        } catch (const std::system_error &) {
-        }
+    if (std::thread::hardware_concurrency() < 2)
+        return;
+    try {
+        helper.emplace();
+    } catch (const std::system_error &) {
     }
-    return helper;
 }
 
 // The memory BlockProducts takes, in residues: the shifter, the four vectors
@@ -118,7 +117,7 @@ std::optional<std::vector<Residue>> BlockProducts(Modulus p, std::uint32_t v)
         values.reserve(Convolver::LengthFor(2 * (v / 2) + 1));
     std::optional<Helper> helper;
     if (v / 2 >= kSecondThreadFrom)
-        OptionalHelper(helper);
+        StartHelper(helper);
     f.push_back(1);  // f_1 at 0 and 1
     f.push_back(factor(1, 1));
     std::size_t d = 1;
