@@ -11,14 +11,13 @@
 #include "evaluation/digits.h"
 
 #include "evaluation/digit_kernels.h"
+#include "numtheory/second_thread.h"
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -232,19 +231,11 @@ std::optional<DecimalFold> FoldInHalves(std::uint64_t length, const PartFolder &
 {
     if (length < 2 || length < threads_from.load(std::memory_order_relaxed))
         return fold(0, length);
-    // The second half on a thread of its own, joined on after the first;
-    // on this one where a second thread cannot be had.
+    // The second half on a thread of its own (on this one where a second
+    // thread cannot be had).
     const std::uint64_t half = length / 2;
-    std::optional<DecimalFold> second;
-    std::thread worker;
-    try {
-        worker = std::thread([&] { second = fold(half, length); });
-    } catch (const std::system_error &) {
-        second = fold(half, length);
-    }
-    std::optional<DecimalFold> first = fold(0, half);
-    if (worker.joinable())
-        worker.join();
+    std::optional<DecimalFold> first, second;
+    numtheory::RunBeside([&] { first = fold(0, half); }, [&] { second = fold(half, length); });
     if (!first || !second)
         return std::nullopt;
     first->Append(*second);

@@ -20,12 +20,11 @@
 #include "numtheory/factorial.h"
 
 #include "numtheory/sample_shift.h"
+#include "numtheory/second_thread.h"
 #include "numtheory/workspace.h"
 
 #include <bit>
-#include <functional>
 #include <optional>
-#include <semaphore>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -42,51 +41,13 @@ constexpr std::uint32_t kShiftingFrom = 1u << 17;
 // thread: below it, waking the thread costs more than the shift.
 constexpr std::size_t kSecondThreadFrom = 2048;
 
-// A second thread that runs one task at a time, when told.
-class Helper {
-public:
-    Helper() : thread_([this] { Serve(); }) {}
-    Helper(const Helper &) = delete;
-    Helper &operator=(const Helper &) = delete;
-    ~Helper()
-    {
-        stop_ = true;
-        start_.release();
-        thread_.join();
-    }
-
-    void Start(std::function<void()> task)
-    {
-        task_ = std::move(task);
-        start_.release();
-    }
-    void Wait() { done_.acquire(); }
-
-private:
-    void Serve()
-    {
-        for (;;) {
-            start_.acquire();
-            if (stop_)
-                return;
-            task_();
-            done_.release();
-        }
-    }
-
-    std::binary_semaphore start_{0}, done_{0};
-    std::function<void()> task_;
-    bool stop_ = false;
-    std::thread thread_;  // last: it starts once the rest is in place
-};
-
-// A helper where the machine has a second processor and gives a thread.
-void StartHelper(std::optional<Helper> &helper)
+// A second thread where the machine has a second processor and gives one.
+void StartSecondThread(std::optional<SecondThread> &second)
 {
     if (std::thread::hardware_concurrency() < 2)
         return;
     try {
-        helper.emplace();
+        second.emplace();
     } catch (const std::system_error &) {
     }
 }
@@ -115,30 +76,31 @@ std::optional<std::vector<Residue>> BlockProducts(Modulus p, std::uint32_t v)
     Convolver::Spectrum weights(memory);
     for (Values &values : weights.values)
         values.reserve(Convolver::LengthFor(2 * (v / 2) + 1));
-    std::optional<Helper> helper;
+    std::optional<SecondThread> second;
     if (v / 2 >= kSecondThreadFrom)
-        StartHelper(helper);
+        StartSecondThread(second);
     f.push_back(1);  // f_1 at 0 and 1
     f.push_back(factor(1, 1));
     std::size_t d = 1;
     for (int bit = std::bit_width(v) - 2; bit >= 0; --bit) {
         // Double: f_2d(x) = f_d(x) f_d(x + d/v) at x = 0..2d, from three
-        // shifts of the same weights, the last one on the helper's thread.
+        // shifts of the same weights, the last one on the second thread.
         shifter.Weights(f, weights);
         const Residue offset = p.Mul(static_cast<Residue>(d), inverse_v);
-        bool shifted_high = true;
+        bool shifted = false, shifted_high = false;
+        const auto shift_low = [&] {
+            shifted = shifter.Shift(weights, d, static_cast<Residue>(d + 1), high)
+                && shifter.Shift(weights, d, offset, moved);
+        };
         const auto shift_high = [&](std::size_t thread) {
             shifted_high = shifter.Shift(weights, d, p.Add(offset, static_cast<Residue>(d + 1)), moved_high, thread);
         };
-        const bool helped = helper && d >= kSecondThreadFrom;
-        if (helped)
-            helper->Start([&] { shift_high(1); });
-        const bool shifted
-            = shifter.Shift(weights, d, static_cast<Residue>(d + 1), high) && shifter.Shift(weights, d, offset, moved);
-        if (helped)
-            helper->Wait();
-        else
+        if (second && d >= kSecondThreadFrom) {
+            second->Run(shift_low, [&] { shift_high(1); });
+        } else {
+            shift_low();
             shift_high(0);
+        }
         if (!shifted || !shifted_high)
             return std::nullopt;
         f.insert(f.end(), high.begin(), high.end() - 1);

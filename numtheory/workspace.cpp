@@ -1,12 +1,9 @@
 #include "numtheory/workspace.h"
 
-#include <cassert>
-#include <cstdint>
-#include <new>
+#include "system/memory.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include <cassert>
+#include <new>
 
 namespace numtheory {
 
@@ -16,28 +13,6 @@ constexpr std::size_t kHugePage = std::size_t(2) << 20;
 // A small computation takes its memory from the heap: a mapping of its own
 // would cost more than the faults it saves.
 constexpr std::size_t kMappedFrom = kHugePage / 2;
-
-void *Map(std::size_t size)
-{
-#if defined(__linux__)
-    // Huge pages need an aligned start: map one more, keep the aligned part.
-    void *mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return nullptr;
-    auto *const start = static_cast<char *>(mapped);
-    auto *const aligned
-        = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) / kHugePage * kHugePage);
-    if (aligned != start)
-        ::munmap(start, static_cast<std::size_t>(aligned - start));
-    if (const std::size_t after = kHugePage - static_cast<std::size_t>(aligned - start); after != 0)
-        ::munmap(aligned + size, after);
-    ::madvise(aligned, size, MADV_HUGEPAGE);  // a hint: ignored where huge pages are off
-    return aligned;
-#else
-    (void)size;
-    return nullptr;
-#endif
-}
 
 // Where a workspace turns when its memory runs out.
 class Overflow final : public std::pmr::memory_resource {
@@ -59,7 +34,7 @@ Overflow overflow;
 
 Workspace::Workspace(std::size_t bytes)
     : size_(bytes >= kMappedFrom ? (bytes + kHugePage - 1) / kHugePage * kHugePage : bytes),
-      mapped_(bytes >= kMappedFrom ? Map(size_) : nullptr),
+      mapped_(bytes >= kMappedFrom ? sys::MapPages(size_) : nullptr),
       memory_(mapped_ ? mapped_ : ::operator new(size_)),
       resource_(memory_, size_, &overflow)
 {
@@ -68,13 +43,10 @@ Workspace::Workspace(std::size_t bytes)
 Workspace::~Workspace()
 {
     resource_.release();
-#if defined(__linux__)
-    if (mapped_) {
-        ::munmap(mapped_, size_);
-        return;
-    }
-#endif
-    ::operator delete(memory_);
+    if (mapped_)
+        sys::UnmapPages(mapped_, size_);
+    else
+        ::operator delete(memory_);
 }
 
 }  // namespace numtheory

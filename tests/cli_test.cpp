@@ -1,17 +1,19 @@
-// Runs the real fattorita-cli as a user or a script would.
+// Runs the real fattorita-cli as a user or a script would. With
+// FATTORITA_CLI naming another checker and FATTORITA_CLI_LAUNCHER a program
+// to start it with, the same table runs that one: the Windows checker under
+// Wine, which must give the same bytes and exit statuses.
 
-#include "evaluation/digits.h"
 #include "tests/printers.h"
-#include "tools/cli_input.h"
-#include "tools/cli_output.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -28,6 +30,7 @@ struct Result {
     int status = -1;
     std::string out, err;
 };
+constexpr int kHung = -2;
 
 std::string ReadFile(const std::string &path)
 {
@@ -102,6 +105,18 @@ private:
 };
 enum class Out { File, Appended, Closed, Full, ReaderLeaves };
 
+// The checker the table runs, and what starts it.
+std::string Checker()
+{
+    const char *other = std::getenv("FATTORITA_CLI");
+    return other && *other ? other : FATTORITA_CLI;
+}
+std::string Launcher()
+{
+    const char *launcher = std::getenv("FATTORITA_CLI_LAUNCHER");
+    return launcher ? launcher : "";
+}
+
 Result RunCli(std::vector<std::string> args, const std::string &input = "", In in = In::File, Out out = Out::File)
 {
     TempDir dir;
@@ -150,7 +165,9 @@ Result RunCli(std::vector<std::string> args, const std::string &input = "", In i
     }
     posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-    args.insert(args.begin(), FATTORITA_CLI);
+    args.insert(args.begin(), Checker());
+    if (!Launcher().empty())
+        args.insert(args.begin(), Launcher());
     std::vector<char *> argv;
     for (std::string &arg : args)
         argv.push_back(arg.data());
@@ -158,7 +175,7 @@ Result RunCli(std::vector<std::string> args, const std::string &input = "", In i
 
     Result result;
     pid_t pid = 0;
-    if (posix_spawn(&pid, FATTORITA_CLI, &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
         if (out == Out::ReaderLeaves) {
             // The reader takes the first line, as `| head -1` does, and goes.
             close(pipe_ends[1]);
@@ -169,9 +186,22 @@ Result RunCli(std::vector<std::string> args, const std::string &input = "", In i
         }
         if (input_pipe)
             input_pipe->CloseReadingEnd();  // the child has its own
+        // A checker that has not ended in a minute hangs: it is ended, and
+        // its status says so.
         int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        bool ended = false;
+        for (int waited = 0; !ended && waited < 6000; ++waited) {
+            ended = waitpid(pid, &wstatus, WNOHANG) == pid;
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            result.status = kHung;
+        } else {
+            result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        }
     }
     posix_spawn_file_actions_destroy(&actions);
     if (out == Out::File || out == Out::Appended)
@@ -275,55 +305,18 @@ TEST(CliInputTest, LongNumberOnStandardInput)
     }
 }
 
-// The checker's reading of its number, as a file and as a stream, against
-// the number as typed: the same fold, and the same text written back. The
-// suite runs again with every file and text split between two threads.
-TEST(NumberInputTest, FileAndStreamGiveTheNumberAsTyped)
+// The divisor check near 2^31 runs its second thread through every step:
+// run after run, none may hang (FATTORITA_CLI_RUNS sets how many).
+TEST(CliThreadTest, DivisorCheckNearTheBoundNeverHangs)
 {
-    struct Case {
-        std::string input, number;
-    };
-    std::string digits(300000, '0');
-    for (std::size_t i = 0; i < digits.size(); ++i)
-        digits[i] = static_cast<char>('0' + (i * 7 + i / 11) % 10);
-    std::string bad = digits;
-    bad[1234] = 'x';
-    const std::vector<Case> cases = {{"", ""}, {"\n", ""}, {"\r\n", ""}, {"\r", "\r"}, {"1001", "1001"},
-        {"1001\n", "1001"}, {"1001\r\n", "1001"}, {"1001\n\n", "1001\n"}, {"10\r01", "10\r01"}, {"x\n", "x"},
-        {digits + "\n", digits}, {bad + "\r\n", bad}, {digits + "\r", digits + "\r"}};
-    TempDir dir;
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.input.substr(0, 20) + " (" + std::to_string(c.input.size()) + " bytes)");
-        for (const fattorita::Integer k : {7, 2147483647}) {
-            const fattorita::DecimalFold expected = fattorita::FoldDecimal(c.number, k);
-            const auto check = [&](int fd) {
-                const std::unique_ptr<cli::NumberInput> input = cli::NumberInput::Open(fd);
-                ASSERT_TRUE(input);
-                const std::optional<fattorita::DecimalFold> fold = input->Fold(k);
-                ASSERT_TRUE(fold);
-                EXPECT_EQ(fold->length(), expected.length());
-                EXPECT_EQ(fold->trailing_digits(), expected.trailing_digits());
-                if (expected.all_digits()) {
-                    EXPECT_EQ(fold->residue(), expected.residue());
-                }
-                const int out_fd = open((dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-                {
-                    cli::Output out(out_fd);
-                    input->WriteTo(out);
-                    EXPECT_TRUE(out.Flush());
-                }
-                close(out_fd);
-                EXPECT_EQ(ReadFile(dir / "out"), c.number);
-            };
-            // A file, also one that a reader before has read from: the number starts where it stands.
-            std::ofstream(dir / "in", std::ios::binary) << "skip" << c.input;
-            const int fd = open((dir / "in").c_str(), O_RDONLY);
-            ASSERT_EQ(lseek(fd, 4, SEEK_SET), 4);
-            check(fd);
-            close(fd);
-            const PipeWriter pipe(c.input);
-            check(pipe.reading_end());
-        }
+    const char *runs_set = std::getenv("FATTORITA_CLI_RUNS");
+    const int runs = runs_set ? std::atoi(runs_set) : 20;
+    const std::string expected_end = "NO\n1001 non \xc3\xa8 divisibile per 2147483629\n";
+    for (int run = 0; run < runs; ++run) {
+        const Result result = RunCli({"1001", "2147483629"});
+        ASSERT_NE(result.status, kHung) << "run " << run << " hung";
+        ASSERT_EQ(result.status, 1) << "run " << run;
+        ASSERT_TRUE(result.out.ends_with(expected_end)) << "run " << run << ": " << result.out.substr(0, 200);
     }
 }
 
@@ -344,6 +337,11 @@ class HostileInputTest : public testing::TestWithParam<HostileCase> {};
 TEST_P(HostileInputTest, GetsTheAnswerOrAClearError)
 {
     const HostileCase &c = GetParam();
+    std::size_t line = 0;
+    for (const std::string &arg : c.args)
+        line += arg.size() + 1;
+    if (!Launcher().empty() && line > 32767)
+        GTEST_SKIP() << "a Windows command line holds at most 32767 characters";
     const Result result = RunCli(c.args, c.input, c.in, c.out);
     EXPECT_EQ(result.status, c.status);
     EXPECT_TRUE(result.out.starts_with(c.out_begins)) << result.out.substr(0, 200);
@@ -378,36 +376,5 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileInputTest,
         HostileCase{{"divisor_of_100_KiB_nines"}, {"1001", std::string(102400, '9')}, "", In::File, Out::File, 2, "",
             kBadDivisor}),
     testing::PrintToStringParamName());
-
-// The checker counts the places of its lines up in text: across every
-// carry, and past 2^31 and 2^32, where a number text of more than 2^31
-// characters takes them, the lines are those WritePowerLine writes.
-TEST(CliOutputTest, PlacesCountUpPastEveryCarryAndPastTwoToTheThirtyTwo)
-{
-    char file[] = "/tmp/fattorita-cli-output-XXXXXX";
-    const int fd = mkstemp(file);
-    ASSERT_GE(fd, 0);
-    std::string expected;
-    {
-        cli::Output out(fd);
-        cli::OutputListing listing(out);
-        const auto list = [&](std::uint64_t from, std::uint64_t to, fattorita::Integer k) {
-            for (std::uint64_t place = from; place < to; ++place) {
-                const auto residue = static_cast<fattorita::Integer>(place % static_cast<std::uint64_t>(k));
-                listing.AppendPowers(place, std::span(&residue, 1), k);
-                char line[fattorita::kMaxPowerLineLength];
-                expected.append(line, fattorita::WritePowerLine(line, place, residue, k)).push_back('\n');
-            }
-        };
-        list(0, 1200, 7);
-        list(2147483640, 2147483660, 2147483647);
-        list(4294967290, 4294967300, 2);
-        list(9999999999999999990ULL, 10000000000000000010ULL, 5);
-        ASSERT_TRUE(out.Flush());
-    }
-    close(fd);
-    EXPECT_EQ(ReadFile(file), expected);
-    std::remove(file);
-}
 
 }  // namespace

@@ -2,23 +2,25 @@
 # program's sources is checked against the rule, and a forbidden one fails.
 #   cmake -DROOT=<project> -P include_rule.cmake
 #
-#   numtheory <- evaluation <- ui -> platform -> widgets, ui -> widgets;
+#   system <- numtheory <- evaluation <- ui -> platform -> widgets, ui -> widgets;
 #   app uses ui and platform; the checker (tools/cli_input, cli_output, fattorita_cli)
-#   uses evaluation alone; the screenshot tool uses ui and platform.
+#   uses evaluation and system; the screenshot tool uses ui and platform.
+#   system, the calls that differ between Linux and Windows, uses nothing.
 cmake_minimum_required(VERSION 3.25)
-set(allowed_numtheory numtheory)
+set(allowed_system system)
+set(allowed_numtheory numtheory system)
 set(allowed_evaluation evaluation numtheory)
 set(allowed_widgets widgets)
 set(allowed_platform platform widgets)
 set(allowed_ui ui platform widgets evaluation)
 set(allowed_app app ui platform)
-set(allowed_checker tools evaluation)
+set(allowed_checker tools evaluation system)
 set(allowed_screenshots ui platform)
 set(allowed_icons)
 
 set(checked 0)
 set(failures "")
-foreach(folder numtheory evaluation widgets platform ui app tools)
+foreach(folder system numtheory evaluation widgets platform ui app tools)
   file(GLOB sources RELATIVE ${ROOT} ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
   foreach(source ${sources})
     set(rule ${folder})

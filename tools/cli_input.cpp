@@ -1,12 +1,6 @@
 #include "tools/cli_input.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -21,7 +15,6 @@ using fattorita::DecimalFold;
 constexpr std::size_t kFilePiece = std::size_t(1) << 17;
 // The most a read from a stream asks for.
 constexpr std::size_t kStreamPiece = std::size_t(1) << 20;
-constexpr std::size_t kHugePage = std::size_t(2) << 20;
 
 // The number of bytes an ending "\n" or "\r\n" takes, of the last ones.
 std::size_t LineEnding(const char *last, std::size_t available)
@@ -33,89 +26,55 @@ std::size_t LineEnding(const char *last, std::size_t available)
 
 }  // namespace
 
-std::unique_ptr<NumberInput> NumberInput::Open(int fd)
+std::unique_ptr<NumberInput> NumberInput::Open(sys::Stream stream)
 {
-    struct stat info;
-    if (::fstat(fd, &info) != 0)
+    switch (stream.kind()) {
+    case sys::Stream::Kind::kNone:
         return nullptr;
-    if (S_ISREG(info.st_mode)) {
-        const off_t start = ::lseek(fd, 0, SEEK_CUR);
-        if (start >= 0) {
-            const off_t end = std::max(start, info.st_size);
+    case sys::Stream::Kind::kFile:
+        if (const std::optional<sys::Stream::Extent> extent = stream.FileExtent()) {
             char last[2];
-            const off_t tail = std::max(start, end - 2);
-            if (::pread(fd, last, static_cast<std::size_t>(end - tail), tail) != end - tail)
+            const std::uint64_t tail = std::max(extent->position, extent->end - std::min<std::uint64_t>(extent->end, 2));
+            const auto wanted = static_cast<std::size_t>(extent->end - tail);
+            if (stream.ReadAt(last, wanted, tail) != wanted)
                 return nullptr;
-            const auto ending = static_cast<off_t>(LineEnding(last, static_cast<std::size_t>(end - tail)));
-            return std::make_unique<FileNumber>(fd, start, end - ending);
+            return std::make_unique<FileNumber>(stream, extent->position, extent->end - LineEnding(last, wanted));
         }
+        break;
+    case sys::Stream::Kind::kPipe:
+        // A pipe's writer and this reader take turns less often with more
+        // room between them; a pipe that keeps its size is read all the same.
+        stream.WidenPipe(kStreamPiece);
+        break;
+    case sys::Stream::Kind::kOther:
+        break;
     }
-    // A pipe's writer and this reader take turns less often with more room
-    // between them; a pipe that keeps its size is read all the same.
-    if (S_ISFIFO(info.st_mode))
-        ::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(kStreamPiece));
-    return std::make_unique<StreamNumber>(fd);
+    return std::make_unique<StreamNumber>(stream);
 }
 
 std::optional<DecimalFold> FileNumber::Fold(fattorita::Integer k)
 {
-    return fattorita::FoldInHalves(static_cast<std::uint64_t>(end_ - start_), [this, k](std::uint64_t from, std::uint64_t to) {
-        return FoldRange(k, start_ + static_cast<off_t>(from), start_ + static_cast<off_t>(to));
+    return fattorita::FoldInHalves(end_ - start_, [this, k](std::uint64_t from, std::uint64_t to) {
+        return FoldRange(k, start_ + from, start_ + to);
     });
 }
 
-std::optional<DecimalFold> FileNumber::FoldRange(fattorita::Integer k, off_t from, off_t to) const
+std::optional<DecimalFold> FileNumber::FoldRange(fattorita::Integer k, std::uint64_t from, std::uint64_t to) const
 {
     DecimalFold fold(k);
     const std::unique_ptr<char[]> piece(new char[kFilePiece]);
     while (from < to) {
-        const ssize_t got = ::pread(fd_, piece.get(), std::min<std::size_t>(kFilePiece, static_cast<std::size_t>(to - from)), from);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
+        const std::optional<std::size_t> got
+            = file_.ReadAt(piece.get(), static_cast<std::size_t>(std::min<std::uint64_t>(kFilePiece, to - from)), from);
+        if (!got || *got == 0)
             return std::nullopt;  // unreadable, or shorter than it was
-        fold.Add(std::string_view(piece.get(), static_cast<std::size_t>(got)));
-        from += got;
+        fold.Add(std::string_view(piece.get(), *got));
+        from += *got;
     }
     return fold;
 }
 
-void FileNumber::WriteTo(Output &out) const { out.PutFile(fd_, start_, static_cast<std::uint64_t>(end_ - start_)); }
-
-GrowingBuffer::~GrowingBuffer()
-{
-    if (data_)
-        ::munmap(data_, capacity_);
-}
-
-bool GrowingBuffer::Reserve(std::size_t size)
-{
-    if (size <= capacity_)
-        return true;
-    std::size_t capacity = std::max(capacity_, kHugePage);
-    while (capacity < size)
-        capacity *= 2;
-    // Huge pages need an aligned start: map one more, keep the aligned part.
-    void *mapped = ::mmap(nullptr, capacity + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return false;
-    char *const start = static_cast<char *>(mapped);
-    char *const aligned = reinterpret_cast<char *>(
-        (reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) / kHugePage * kHugePage);
-    if (aligned != start)
-        ::munmap(start, static_cast<std::size_t>(aligned - start));
-    if (const std::size_t after = kHugePage - static_cast<std::size_t>(aligned - start); after != 0)
-        ::munmap(aligned + capacity, after);
-    ::madvise(aligned, capacity, MADV_HUGEPAGE);  // a hint: ignored where huge pages are off
-    // What is held moves over by its page tables.
-    if (data_ && ::mremap(data_, capacity_, capacity_, MREMAP_MAYMOVE | MREMAP_FIXED, aligned) == MAP_FAILED) {
-        ::munmap(aligned, capacity);
-        return false;
-    }
-    data_ = aligned;
-    capacity_ = capacity;
-    return true;
-}
+void FileNumber::WriteTo(Output &out) const { out.PutFile(file_, start_, end_ - start_); }
 
 std::optional<DecimalFold> StreamNumber::Fold(fattorita::Integer k)
 {
@@ -126,17 +85,15 @@ std::optional<DecimalFold> StreamNumber::Fold(fattorita::Integer k)
     const std::unique_ptr<char[]> piece(new char[kStreamPiece]);
     std::size_t folded = 0;
     for (;;) {
-        const ssize_t got = ::read(fd_, piece.get(), kStreamPiece);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
+        const std::optional<std::size_t> got = stream_.Read(piece.get(), kStreamPiece);
+        if (!got)
             return std::nullopt;
-        if (got == 0)
+        if (*got == 0)
             break;
-        if (!buffer_.Reserve(size_ + static_cast<std::size_t>(got)))
+        if (!buffer_.Reserve(size_ + *got))
             return std::nullopt;
-        std::memcpy(buffer_.data() + size_, piece.get(), static_cast<std::size_t>(got));
-        size_ += static_cast<std::size_t>(got);
+        std::memcpy(buffer_.data() + size_, piece.get(), *got);
+        size_ += *got;
         // All but the last two bytes, which may yet be the line ending.
         if (size_ > folded + 2) {
             fold.Add(std::string_view(buffer_.data() + folded, size_ - 2 - folded));

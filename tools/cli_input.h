@@ -10,9 +10,9 @@
 #pragma once
 
 #include "evaluation/digits.h"
+#include "system/memory.h"
+#include "system/streams.h"
 #include "tools/cli_output.h"
-
-#include <sys/types.h>
 
 #include <cstdint>
 #include <memory>
@@ -22,8 +22,9 @@ namespace cli {
 
 class NumberInput {
 public:
-    // The number on fd from where it stands; nothing if fd cannot be looked at.
-    static std::unique_ptr<NumberInput> Open(int fd);
+    // The number on the stream from where it stands; nothing if the stream
+    // cannot be looked at.
+    static std::unique_ptr<NumberInput> Open(sys::Stream stream);
 
     virtual ~NumberInput() = default;
     // The fold of the whole number modulo k; nothing if it cannot be read.
@@ -35,50 +36,32 @@ public:
 // A regular file, from start to end (the line ending left out).
 class FileNumber final : public NumberInput {
 public:
-    FileNumber(int fd, off_t start, off_t end) : fd_(fd), start_(start), end_(end) {}
+    FileNumber(sys::Stream file, std::uint64_t start, std::uint64_t end) : file_(file), start_(start), end_(end) {}
 
     std::optional<fattorita::DecimalFold> Fold(fattorita::Integer k) override;
     void WriteTo(Output &out) const override;
 
 private:
     // The bytes from..to in pieces, on this thread.
-    std::optional<fattorita::DecimalFold> FoldRange(fattorita::Integer k, off_t from, off_t to) const;
+    std::optional<fattorita::DecimalFold> FoldRange(fattorita::Integer k, std::uint64_t from, std::uint64_t to) const;
 
-    int fd_;
-    off_t start_, end_;
-};
-
-// Memory that grows by doubling, moved by remapping its pages, never by
-// copying them, and in huge pages where the system offers them: a gigabyte
-// then costs a few hundred page faults instead of a quarter of a million,
-// and the pages a process just gave back are taken again at once.
-class GrowingBuffer {
-public:
-    GrowingBuffer() = default;
-    GrowingBuffer(const GrowingBuffer &) = delete;
-    GrowingBuffer &operator=(const GrowingBuffer &) = delete;
-    ~GrowingBuffer();
-
-    // Room for at least size bytes, the ones held kept; false if there is none.
-    bool Reserve(std::size_t size);
-    char *data() const { return data_; }
-
-private:
-    char *data_ = nullptr;
-    std::size_t capacity_ = 0;
+    sys::Stream file_;
+    std::uint64_t start_, end_;
 };
 
 // A stream read to its end.
 class StreamNumber final : public NumberInput {
 public:
-    explicit StreamNumber(int fd) : fd_(fd) {}
+    explicit StreamNumber(sys::Stream stream) : stream_(stream) {}
 
     std::optional<fattorita::DecimalFold> Fold(fattorita::Integer k) override;
     void WriteTo(Output &out) const override;
 
 private:
-    int fd_;
-    GrowingBuffer buffer_;
+    sys::Stream stream_;
+    // Grows without copying what it holds: a gigabyte costs a few hundred
+    // page faults on Linux instead of a quarter of a million.
+    sys::GrowingMemory buffer_;
     std::size_t size_ = 0;  // of the number, once read
 };
 

@@ -1,15 +1,11 @@
 #include "tools/cli_output.h"
 
-#include <sys/sendfile.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace cli {
 
-Output::Output(int fd) : fd_(fd), buffer_(new char[kSize]) {}
+Output::Output(sys::Stream stream) : stream_(stream), buffer_(new char[kSize]) {}
 
 void Output::Put(std::string_view text)
 {
@@ -26,38 +22,35 @@ void Output::Put(std::string_view text)
     used_ += text.size();
 }
 
-void Output::PutFile(int fd, off_t from, std::uint64_t size)
+void Output::PutFile(const sys::Stream &file, std::uint64_t from, std::uint64_t size)
 {
     Flush();
-    while (size > 0 && !failed_) {
-        const ssize_t sent = ::sendfile(fd_, fd, &from, static_cast<std::size_t>(std::min<std::uint64_t>(size, 1 << 30)));
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent < 0 && (errno == EINVAL || errno == ENOSYS)) {
-            CopyByReading(fd, from, size);  // an output sendfile cannot write to
-            return;
-        }
-        if (sent <= 0) {
-            failed_ = true;
-            return;
-        }
-        size -= static_cast<std::uint64_t>(sent);
+    if (failed_ || size == 0)
+        return;
+    switch (stream_.CopyFrom(file, from, size)) {
+    case sys::Stream::Copy::kDone:
+        return;
+    case sys::Stream::Copy::kFailed:
+        failed_ = true;
+        return;
+    case sys::Stream::Copy::kNotHere:
+        CopyByReading(file, from, size);
+        return;
     }
 }
 
-void Output::CopyByReading(int fd, off_t from, std::uint64_t size)
+void Output::CopyByReading(const sys::Stream &file, std::uint64_t from, std::uint64_t size)
 {
     while (size > 0 && !failed_) {
-        const ssize_t got = ::pread(fd, buffer_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(size, kSize)), from);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
+        const std::optional<std::size_t> got
+            = file.ReadAt(buffer_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(size, kSize)), from);
+        if (!got || *got == 0) {
             failed_ = true;
             return;
         }
-        WriteAll(buffer_.get(), static_cast<std::size_t>(got));
-        from += got;
-        size -= static_cast<std::uint64_t>(got);
+        WriteAll(buffer_.get(), *got);
+        from += *got;
+        size -= *got;
     }
 }
 
@@ -79,17 +72,8 @@ bool Output::Flush()
 
 void Output::WriteAll(const char *data, std::size_t size)
 {
-    while (size > 0 && !failed_) {
-        const ssize_t written = ::write(fd_, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            failed_ = true;
-            return;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
+    if (size > 0 && !failed_ && !stream_.Write(data, size))
+        failed_ = true;
 }
 
 void OutputListing::AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k)

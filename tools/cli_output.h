@@ -1,10 +1,9 @@
-// The checker's output: a file descriptor written through one large buffer,
-// and the congruence lines written straight into it.
+// The checker's output: a stream written through one large buffer, and the
+// congruence lines written straight into it.
 #pragma once
 
 #include "evaluation/evaluation.h"
-
-#include <sys/types.h>
+#include "system/streams.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,16 +13,16 @@
 
 namespace cli {
 
-// Writes to a file descriptor through one large buffer; texts larger than the
-// buffer go out directly. Remembers whether any write failed.
+// Writes to a stream through one large buffer; texts larger than the buffer
+// go out directly. Remembers whether any write failed.
 class Output {
 public:
-    explicit Output(int fd);
+    explicit Output(sys::Stream stream);
 
     void Put(std::string_view text);
-    // size bytes of the file fd from offset from, copied by the system
-    // where it can (sendfile), else read and written.
-    void PutFile(int fd, off_t from, std::uint64_t size);
+    // size bytes of the file from offset from, copied by the system where it
+    // can, else read and written.
+    void PutFile(const sys::Stream &file, std::uint64_t from, std::uint64_t size);
     // Room for n more bytes (n well below the buffer's size), to be filled
     // and then committed up to its end.
     char *Reserve(std::size_t n);
@@ -35,9 +34,9 @@ private:
     static constexpr std::size_t kSize = 1 << 20;
 
     void WriteAll(const char *data, std::size_t size);
-    void CopyByReading(int fd, off_t from, std::uint64_t size);
+    void CopyByReading(const sys::Stream &file, std::uint64_t from, std::uint64_t size);
 
-    int fd_;
+    sys::Stream stream_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     bool failed_ = false;

@@ -9,12 +9,13 @@
 // sentence is written from its parts, the number copied from where it lies.
 
 #include "evaluation/evaluation.h"
+#include "system/streams.h"
 #include "tools/cli_input.h"
 #include "tools/cli_output.h"
 
-#include <csignal>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr std::string_view kCannotRead = "Impossibile leggere il numero dallo st
 // --help and --version answer on standard output.
 int Answer(std::string_view text)
 {
-    cli::Output out(1);
+    cli::Output out(sys::Stream::StandardOutput());
     out.Put(text);
     return out.Flush() ? kExitDivisible : kExitIoFailure;
 }
@@ -49,7 +50,7 @@ int Answer(std::string_view text)
 // Nothing more can be done if writing this fails.
 void ToStandardError(std::string_view text)
 {
-    cli::Output err(2);
+    cli::Output err(sys::Stream::StandardError());
     err.Put(text);
     err.Flush();
 }
@@ -66,20 +67,21 @@ int main(int argc, char **argv)
 {
     // A reader that goes away (| head) is an output failure like any other,
     // reported by the exit status, not a signal that kills the process.
-    std::signal(SIGPIPE, SIG_IGN);
-    if (argc == 2 && argv[1] == std::string_view("--help"))
+    sys::PrepareProcess();
+    const std::vector<std::string> args = sys::Arguments(argc, argv);
+    if (args.size() == 2 && args[1] == "--help")
         return Answer(kUsage);
-    if (argc == 2 && argv[1] == std::string_view("--version"))
+    if (args.size() == 2 && args[1] == "--version")
         return Answer(kVersion);
-    if (argc != 3) {
+    if (args.size() != 3) {
         ToStandardError(kUsage);
         return kExitUsage;
     }
 
-    const std::string_view number = argv[1];
-    const std::string_view divisor = argv[2];
+    const std::string_view number = args[1];
+    const std::string_view divisor = args[2];
     std::unique_ptr<cli::NumberInput> input;
-    if (number == "-" && !(input = cli::NumberInput::Open(0)))
+    if (number == "-" && !(input = cli::NumberInput::Open(sys::Stream::StandardInput())))
         return Fail(kCannotRead);
 
     // The number is read only once the divisor has been accepted.
@@ -91,7 +93,7 @@ int main(int argc, char **argv)
         unreadable = !fold;
         return fold ? *fold : fattorita::DecimalFold(k);
     };
-    cli::Output out(1);
+    cli::Output out(sys::Stream::StandardOutput());
     cli::OutputListing listing(out);
     fattorita::Evaluation evaluation;
     const fattorita::Decision decision = evaluation.Decide(fold_number, divisor, listing);
