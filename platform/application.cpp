@@ -3,18 +3,17 @@
 #include "platform/access_keys.h"
 #include "platform/hints.h"
 #include "platform/message_boxes.h"
+#include "platform/session_end.h"
 #include "platform/window_state.h"
 #include "widgets/accessibility.h"
 
 #include <QFont>
-#include <QSocketNotifier>
+#include <QFontInfo>
+#include <QFontMetrics>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -29,9 +28,24 @@ QString ApplicationTitle(const QString &executable_path)
 QFont ClassicFont(int point_size)
 {
     QFont font(QStringLiteral("MS Sans Serif"), point_size);
-    // Liberation Sans runs about 6% wider than the face the layouts were
-    // measured in; condensed by that much every caption fits its box.
-    font.setStretch(94);
+    // Outlines only: Windows's bitmap "MS Sans Serif" has a handful of sizes
+    // and cannot follow a screen's scale, so its TrueType twin, "Microsoft
+    // Sans Serif", takes its place there.
+    font.setStyleStrategy(QFont::ForceOutline);
+    if (QFontInfo(font).family() != u"Liberation Sans")
+        return font;
+    // Liberation Sans, which stands in for it elsewhere, runs about 6% wider
+    // than the face the layouts were measured in; condensed by that much
+    // every caption fits its box. Where the text engine cannot condense it
+    // smoothly (Windows's GDI narrows it by a whole pixel a letter at once,
+    // which spreads the letters apart), its letters are set closer instead.
+    const QString sample = QStringLiteral("Inserire un numero:");
+    const int width = QFontMetrics(font).horizontalAdvance(sample);
+    QFont condensed = font;
+    condensed.setStretch(94);
+    if (QFontMetrics(condensed).horizontalAdvance(sample) * 100 >= width * 92)
+        return condensed;
+    font.setLetterSpacing(QFont::PercentageSpacing, 94);
     return font;
 }
 
@@ -61,44 +75,23 @@ QPalette ClassicPalette() { return QPalette(QColor(240, 240, 240)); }
 Application::Application(char **argv) : QApplication(CommandLineOf(argv).argc, CommandLineOf(argv).argv)
 {
     title_ = ApplicationTitle(applicationFilePath());
-    // The windows are laid out for these faces; Liberation's metrics are the
-    // closest on a Debian desktop.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    // The windows are laid out for these faces: Windows has them; on a Debian
+    // desktop Liberation's metrics are the closest.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans")});
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
     setFont(ClassicFont(8));
+    // On Windows the controls look as this program's always have there:
+    // Windows's classic controls.
+    if (platformName() == u"windows")
+        setStyle(QStringLiteral("Windows"));
     // The program ends when its main window closes, whatever else is open.
     setQuitOnLastWindowClosed(false);
     InstallHintSwitch(*this);
     InstallImmediateAccessKeys(*this);
     widgets::InstallAccessibility();
-    EndAtShutdown();
-}
-
-namespace {
-
-int shutdown_pipe[2] = {-1, -1};
-
-void OnShutdownSignal(int)
-{
-    const char byte = 1;
-    [[maybe_unused]] const auto written = ::write(shutdown_pipe[1], &byte, 1);
-}
-
-}  // namespace
-
-void Application::EndAtShutdown()
-{
-    // The desktop ends its programs with SIGTERM at log-off and shut-down;
-    // the signal only wakes the loop, which then takes the immediate exit.
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, shutdown_pipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(shutdown_pipe[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this] { Terminate(); });
-    struct sigaction action = {};
-    action.sa_handler = OnShutdownSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
+    // The desktop's end of the session is the immediate exit.
+    OnSessionEnd(*this, [this] { Terminate(); });
 }
 
 Application::~Application() { DestroyForms(); }

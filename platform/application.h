@@ -26,7 +26,8 @@ namespace platform {
 QString ApplicationTitle(const QString &executable_path);
 
 // The sans-serif face of the windows at the given size: "MS Sans Serif",
-// served by Liberation Sans, condensed to the original's widths. It is the
+// served on Windows by its TrueType twin "Microsoft Sans Serif" and
+// elsewhere by Liberation Sans, condensed to the original's widths. It is the
 // application's default font; the layouts ask for the same family.
 QFont ClassicFont(int point_size);
 
@@ -72,7 +73,6 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:
-    void EndAtShutdown();
     void Adopt(std::unique_ptr<QWidget> form, bool visible);
     bool eventFilter(QObject *watched, QEvent *event) override;
 

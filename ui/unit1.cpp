@@ -114,6 +114,7 @@ TForm1::TForm1(QWidget *parent) : platform::Form(parent), ui(LoadLayout(this)), 
     // The listing keeps the fixed-pitch face at its own width.
     QFont listing_font = ui->Memo1->font();
     listing_font.setStretch(QFont::Unstretched);
+    listing_font.setLetterSpacing(QFont::PercentageSpacing, 100);
     ui->Memo1->setFont(listing_font);
 
     widgets::MakeFreeTextCombo(*ui->ComboBox1);
