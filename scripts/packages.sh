@@ -22,3 +22,11 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxkbcommon-dev lib
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev clang libclang-rt-dev llvm xvfb xauth xdotool
     evilwm dbus at-spi2-core python3-pyatspi
     build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream gcovr)
+
+# What the Windows build needs: the MinGW-w64 cross compilers (the POSIX
+# thread model, for std::thread) and Debian's Qt source fetched with apt;
+# what running and packaging it needs: Wine with the Windows interface fonts,
+# an X server for it, NSIS and zip.
+WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+    binutils-mingw-w64-x86-64 googletest xz-utils patch perl)
+WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xauth xdotool xclip nsis zip python3-numpy python3-pil)

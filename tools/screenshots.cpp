@@ -1,8 +1,11 @@
 // fattorita-screenshots FOLDER: saves PNG pictures of the three windows, as
 // the program shows them, into FOLDER: the main window at start-up and after
 // evaluating 1001 / 7, the About window and the problem-text window.
+// fattorita-screenshots --verdicts FOLDER: saves only the result's group box
+// after 1001 / 7 (verdict-si.png) and after 1001 / 3 (verdict-no.png), which
+// a test of the real program looks for on its screen.
 // Runs without a display under QT_QPA_PLATFORM=offscreen; fails when a
-// picture is empty or the evaluated window does not say SI.
+// picture is empty or a verdict is not the one expected.
 
 #include "platform/application.h"
 #include "ui/unit1.h"
@@ -17,6 +20,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -30,31 +34,51 @@ bool Save(QWidget &window, const QDir &folder, const QString &name)
     return saved;
 }
 
+// Evaluates number / divisor as a user would; false unless it gives the verdict.
+bool Evaluate(const QString &number, const QString &divisor, const QString &expected)
+{
+    auto *edit = Form1->findChild<QWidget *>(QStringLiteral("Edit1"));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, number);
+    Form1->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(divisor);
+    Form1->BitBtn1Click();
+    const QString verdict = Form1->findChild<QLabel *>(QStringLiteral("Label3"))->text();
+    if (verdict == expected)
+        return true;
+    std::fprintf(stderr, "%s / %s gave %s, not %s\n", qPrintable(number), qPrintable(divisor), qPrintable(verdict),
+        qPrintable(expected));
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
     platform::Application application(argv);
-    if (argc != 2) {
-        std::fputs("Uso: fattorita-screenshots CARTELLA\n", stderr);
+    const bool verdicts = argc == 3 && argv[1] == std::string_view("--verdicts");
+    if (argc != 2 && !verdicts) {
+        std::fputs("Uso: fattorita-screenshots [--verdicts] CARTELLA\n", stderr);
         return 64;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    const QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
     if (!folder.mkpath(QStringLiteral(".")))
         return 74;
     CreateWindows(application);
     if (!QTest::qWaitForWindowExposed(Form1))
         return 1;
 
-    bool saved = Save(*Form1, folder, QStringLiteral("main-window.png"));
-    QTest::keyClicks(Form1->findChild<QWidget *>(QStringLiteral("Edit1")), QStringLiteral("1001"));
-    Form1->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("7"));
-    Form1->BitBtn1Click();
-    const QString verdict = Form1->findChild<QLabel *>(QStringLiteral("Label3"))->text();
-    if (verdict != u"SI") {
-        std::fprintf(stderr, "1001 / 7 gave %s, not SI\n", qPrintable(verdict));
-        saved = false;
+    if (verdicts) {
+        QWidget &result = *Form1->findChild<QWidget *>(QStringLiteral("GroupBox1"));
+        bool saved = Evaluate(QStringLiteral("1001"), QStringLiteral("7"), QStringLiteral("SI"))
+            && Save(result, folder, QStringLiteral("verdict-si.png"));
+        saved = saved && Evaluate(QStringLiteral("1001"), QStringLiteral("3"), QStringLiteral("NO"))
+            && Save(result, folder, QStringLiteral("verdict-no.png"));
+        return saved ? 0 : 1;
     }
+
+    bool saved = Save(*Form1, folder, QStringLiteral("main-window.png"));
+    saved &= Evaluate(QStringLiteral("1001"), QStringLiteral("7"), QStringLiteral("SI"));
     saved &= Save(*Form1, folder, QStringLiteral("main-window-evaluated.png"));
 
     Form1->About1Click();

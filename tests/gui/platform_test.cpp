@@ -80,7 +80,7 @@ private slots:
                 u"-geometry"_s, u"100x100+5+5"_s});
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()), u"1 argument, left to right, fusion, offscreen\n"_s);
+        QCOMPARE(support::ChildOutput(child), u"1 argument, left to right, fusion, offscreen\n"_s);
     }
 
     void confirmationBoxLooksAsItShould()

@@ -71,6 +71,11 @@ void Evaluate(const QString &number, const QString &divisor)
     QTest::mouseClick(Main().BitBtn1, Qt::LeftButton);
 }
 
+QString ChildOutput(QProcess &child)
+{
+    return QString::fromUtf8(child.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
 QString Caption(const QWidget *w)
 {
     if (auto *label = qobject_cast<const QLabel *>(w))

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -74,6 +75,10 @@ bool WaitActive(QWidget *window);
 // Types the number into Edit1 and the divisor into ComboBox1 as the program
 // would set them, then clicks "Esegui".
 void Evaluate(const QString &number, const QString &divisor);
+
+// What a child test process wrote on its standard output, its lines ending
+// in "\n" (on Windows, its C library ends them in "\r\n").
+QString ChildOutput(QProcess &child);
 
 // The text a label, button or group box shows as its caption, an edit box or
 // combo box its text.
