@@ -11,7 +11,11 @@
 #     digits (target: at most 110 times) and the peak memory against the
 #     input's size (target: at most 1.1);
 #   - `fattorita-cli 1 2147483647`, the divisor check at its largest, against
-#     FLINT's n_factorial_mod2_preinv (target: at most 1/30 of its time).
+#     FLINT's n_factorial_mod2_preinv (target: at most 1/30 of its time);
+#   - with WINDOWS_CLI naming the Windows checker (fattorita-cli.exe), the
+#     10^7 digits and the divisor check again under Wine, beside the Linux
+#     checker: the ratio of the times, and of the times less what starting a
+#     program under Wine costs (the checker's run on the smallest input).
 # Usage: bench/cli_scale.sh [fattorita-cli]   (needs GNU time, libgmp-dev, libflint-dev;
 #        BIG_DIGITS=0 leaves out the 1 GB input)
 set -euo pipefail
@@ -86,3 +90,25 @@ check=$(best "$runs" /dev/null "$cli" 1 2147483647)
 flint=$(best "$runs" /dev/null "$scratch/flint_factorial" 2147483647)
 awk -v a="$check" -v b="$flint" 'BEGIN {
     printf "divisor check, 2147483647: fattorita-cli %7.1f ms   FLINT %7.1f ms   ratio %6.1f (target 30)\n", a, b, b / a }'
+
+if [ -n "${WINDOWS_CLI:-}" ]; then
+    wine_run="$here/../windows/wine-run"
+    wineserver --persistent=60 2>/dev/null || true
+    start=$(best "$runs" /dev/null "$wine_run" "$WINDOWS_CLI" 1 2)
+    linux_start=$(best "$runs" /dev/null "$cli" 1 2)
+    for case in "199 digits" "2 digits" "2147483647 check"; do
+        set -- $case
+        if [ "$2" = digits ]; then
+            linux=$(best "$runs" "$scratch/n7" "$cli" - "$1")
+            windows=$(best "$runs" "$scratch/n7" "$wine_run" "$WINDOWS_CLI" - "$1")
+            what="10^7 digits, divisor $1"
+        else
+            linux=$(best "$runs" /dev/null "$cli" 1 "$1")
+            windows=$(best "$runs" /dev/null "$wine_run" "$WINDOWS_CLI" 1 "$1")
+            what="divisor check, $1"
+        fi
+        awk -v what="$what" -v l="$linux" -v w="$windows" -v s="$start" -v ls="$linux_start" 'BEGIN {
+            printf "%-27s Windows under Wine %7.1f ms   Linux %7.1f ms   ratio %5.2f; less starting (%.0f ms, %.1f ms): ratio %5.2f\n",
+                what ":", w, l, w / l, s, ls, (w - s) / (l - ls) }'
+    done
+fi
