@@ -9,8 +9,9 @@ TAboutBox::TAboutBox() : platform::SecondaryWindow(MainWindow()), ui(std::make_u
 {
     ui->setupUi(this);
     setFixedSize(298, 213);
-    // The credit is one line, as wide as its text.
-    ui->Copyright->resize(ui->Copyright->fontMetrics().horizontalAdvance(ui->Copyright->text()), 13);
+    // The credit is one line, as wide as its text draws (a letter may reach
+    // a pixel past its advance, as Windows draws "à").
+    ui->Copyright->resize(ui->Copyright->fontMetrics().boundingRect(ui->Copyright->text()).width(), 13);
     connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }
 

@@ -74,13 +74,18 @@ private slots:
     {
         // Options Qt would read for itself: a mirrored layout, another style,
         // another platform, a window geometry.
+        // The style asked for is never the platform's own: the program's is
+        // Windows's classic style on Windows, Fusion elsewhere.
+        const bool windows = QGuiApplication::platformName() == u"windows";
+        const QString own_style = windows ? u"windows"_s : u"fusion"_s;
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-            {u"--command-line-child"_s, u"-reverse"_s, u"-style"_s, u"windows"_s, u"-platform"_s, u"minimal"_s,
-                u"-geometry"_s, u"100x100+5+5"_s});
+            {u"--command-line-child"_s, u"-reverse"_s, u"-style"_s, windows ? u"fusion"_s : u"windows"_s,
+                u"-platform"_s, u"minimal"_s, u"-geometry"_s, u"100x100+5+5"_s});
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitCode(), 0);
-        QCOMPARE(support::ChildOutput(child), u"1 argument, left to right, fusion, offscreen\n"_s);
+        QCOMPARE(support::ChildOutput(child),
+            u"1 argument, left to right, %1, %2\n"_s.arg(own_style, QGuiApplication::platformName()));
     }
 
     void confirmationBoxLooksAsItShould()

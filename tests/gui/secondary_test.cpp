@@ -46,8 +46,9 @@ void CheckLayout(QWidget *window)
     QCOMPARE(w->parentWidget()->objectName(), parent);
     if (geometry.width() > 0)
         QCOMPARE(w->geometry(), geometry);
-    else  // as wide as its text, one line high
-        QCOMPARE(w->geometry(), QRect(geometry.topLeft(), QSize(w->fontMetrics().horizontalAdvance(Caption(w)), 13)));
+    else  // as wide as its text draws, one line high
+        QCOMPARE(w->geometry(),
+            QRect(geometry.topLeft(), QSize(w->fontMetrics().boundingRect(Caption(w)).width(), 13)));
     QCOMPARE(Caption(w), caption);
     QCOMPARE(QFontInfo(w->font()).pixelSize(), pixels);
     if (auto *label = qobject_cast<QLabel *>(w); label && !caption.isEmpty()) {
