@@ -50,9 +50,12 @@ QString AccessibleText::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
     return textAtOffset(finish, boundary, start, end);
 }
 
-QString AccessibleText::attributes(int offset, int *start, int *end) const
+QString AccessibleText::attributes(int, int *start, int *end) const
 {
-    *start = *end = offset;
+    // A text without attributes is one run. A screen reader reads a line up
+    // to the end of the run around the caret: an empty run would cut it.
+    *start = 0;
+    *end = characterCount();
     return QString();
 }
 
