@@ -8,6 +8,7 @@
 #include "ui/unit2.h"
 #include "ui/unit3.h"
 #include "ui/window_references.h"
+#include "widgets/announcement.h"
 #include "widgets/controls.h"
 #include "widgets/listing_view.h"
 
@@ -95,7 +96,9 @@ template <class Handler> void Connect(QAction *action, TForm1 *form, Handler han
 
 }  // namespace
 
-TForm1::TForm1(QWidget *parent) : platform::Form(parent), ui(LoadLayout(this)), listing_(*ui->Memo1)
+TForm1::TForm1(QWidget *parent)
+    : platform::Form(parent), ui(LoadLayout(this)), listing_(*ui->Memo1),
+      announcement_(new widgets::Announcement(ui->GroupBox1))
 {
     // Client area of a fixed size; the menu bar lies outside it.
     ui->centralwidget->setFixedSize(469, 284);
@@ -170,6 +173,12 @@ void TForm1::ShowResult(const QString &caption, bool enabled, const QStringList 
         ui->GroupBox1->setAccessibleName(name);
     platform::SetHint(*ui->Label3, hint);
     platform::SetHint(*ui->GroupBox1, hint);
+    // A verdict is told as it appears, with its sentence (as the hint reads
+    // it, shortened when long); "X" is no result.
+    if (enabled)
+        announcement_->announce(caption, ui->GroupBox1->accessibleDescription());
+    else
+        announcement_->withdraw();
 }
 
 void TForm1::Edit1Change()

@@ -19,6 +19,7 @@ namespace Ui {
 class TForm1;
 }
 namespace widgets {
+class Announcement;
 class ListingView;
 }
 
@@ -67,6 +68,7 @@ private:
     const std::unique_ptr<Ui::TForm1> ui;
     fattorita::Evaluation evaluation_;  // FirstResidue and PeriodClosed
     MemoListing listing_;
+    widgets::Announcement *const announcement_;  // of the verdict, inside its group box
     // Whether the hint of "Esegui" holds the inputs as they are: every change
     // of an input clears it, so that moving the pointer over the button does
     // not read a number of millions of digits for its description at every

@@ -1,5 +1,6 @@
 #include "widgets/accessibility.h"
 
+#include "widgets/announcement.h"
 #include "widgets/listing_view.h"
 #include "widgets/number_field.h"
 
@@ -96,6 +97,8 @@ QAccessibleInterface *Factory(const QString &class_name, QObject *object)
     if (class_name == u"QComboBox")
         if (auto *combo = qobject_cast<QComboBox *>(object))
             return new ComboBox(combo);
+    if (class_name == u"widgets::Announcement")
+        return Announcement::AccessibleFor(object);
     if (class_name == u"widgets::ListingView")
         return ListingView::AccessibleFor(object);
     if (class_name == u"widgets::NumberField")

@@ -8,7 +8,7 @@ namespace widgets {
 // text as its value; Qt on Linux would name it after its text. The rest of
 // what a screen reader gets from it (its list, its field, opening the list)
 // is as Qt gives it. The program's own boxes (ListingView, NumberField) are
-// read as texts.
+// read as texts, an Announcement as a notification.
 void InstallAccessibility();
 
 }  // namespace widgets
