@@ -75,6 +75,7 @@ void ListingView::setLines(std::shared_ptr<const Lines> lines)
     const std::shared_ptr<const Lines> old = std::move(lines_);
     lines_ = lines && lines->count() > 0 ? std::move(lines) : nullptr;
     anchor_ = position_ = 0;
+    caret_x_ = -1;
     Relayout();
     verticalScrollBar()->setValue(0);
     viewport()->update();
@@ -101,6 +102,7 @@ void ListingView::setSelection(qint64 anchor, qint64 position)
 {
     const qint64 length = lines_ ? lines_->length() : 0;
     const qint64 old_anchor = anchor_, old_position = position_;
+    caret_x_ = -1;
     anchor_ = std::clamp<qint64>(anchor, 0, length);
     position_ = std::clamp<qint64>(position, 0, length);
     if (anchor_ != old_anchor || position_ != old_position)
@@ -306,6 +308,9 @@ void ListingView::paintEvent(QPaintEvent *)
             selection << range;
         }
         layout.draw(&painter, QPointF(kMargin, y), selection);
+        // The caret, where the keys go, while the box has the focus.
+        if (hasFocus() && position_ >= start && position_ <= end)
+            layout.drawCursor(&painter, QPointF(kMargin, y), static_cast<int>(position_ - start));
     });
 }
 
@@ -329,8 +334,8 @@ void ListingView::scrollContentsBy(int, int)
 }
 
 // The keys the listing acts on: the same table claims them before the
-// window's shortcuts and runs them. The arrows and page keys scroll as any
-// scroll area does; the rest goes to the window.
+// window's shortcuts and runs them. The arrows, Home, End and the page keys
+// move the caret, Space scrolls a page; the rest goes to the window.
 struct ListingViewKeys {
     struct Key {
         QKeySequence::StandardKey standard;
@@ -339,10 +344,13 @@ struct ListingViewKeys {
         void (*act)(ListingView &);
     };
 
-    static void Scroll(ListingView &view, QAbstractSlider::SliderAction action)
+    static void Scroll(ListingView &view, QAbstractSlider::SliderAction action) { view.Scroll(action); }
+
+    template <ListingView::Move move, bool extend> static void Caret(ListingView &view)
     {
-        view.verticalScrollBar()->triggerAction(action);
+        view.MoveCaret(move, extend);
     }
+    using Move = ListingView::Move;
 
     static constexpr Key kKeys[] = {
         {QKeySequence::SelectAll, 0, {},
@@ -351,14 +359,30 @@ struct ListingViewKeys {
                 view.ToSelectionClipboard();
             }},
         {QKeySequence::Copy, 0, {}, [](ListingView &view) { view.copy(); }},
-        {QKeySequence::MoveToStartOfDocument, 0, {},
-            [](ListingView &view) { Scroll(view, QAbstractSlider::SliderToMinimum); }},
-        {QKeySequence::UnknownKey, Qt::Key_Home, Qt::NoModifier,
-            [](ListingView &view) { Scroll(view, QAbstractSlider::SliderToMinimum); }},
-        {QKeySequence::MoveToEndOfDocument, 0, {},
-            [](ListingView &view) { Scroll(view, QAbstractSlider::SliderToMaximum); }},
-        {QKeySequence::UnknownKey, Qt::Key_End, Qt::NoModifier,
-            [](ListingView &view) { Scroll(view, QAbstractSlider::SliderToMaximum); }},
+        {QKeySequence::MoveToPreviousChar, 0, {}, Caret<Move::Left, false>},
+        {QKeySequence::MoveToNextChar, 0, {}, Caret<Move::Right, false>},
+        {QKeySequence::MoveToPreviousWord, 0, {}, Caret<Move::WordLeft, false>},
+        {QKeySequence::MoveToNextWord, 0, {}, Caret<Move::WordRight, false>},
+        {QKeySequence::MoveToPreviousLine, 0, {}, Caret<Move::Up, false>},
+        {QKeySequence::MoveToNextLine, 0, {}, Caret<Move::Down, false>},
+        {QKeySequence::MoveToStartOfLine, 0, {}, Caret<Move::RowStart, false>},
+        {QKeySequence::MoveToEndOfLine, 0, {}, Caret<Move::RowEnd, false>},
+        {QKeySequence::MoveToPreviousPage, 0, {}, Caret<Move::PageUp, false>},
+        {QKeySequence::MoveToNextPage, 0, {}, Caret<Move::PageDown, false>},
+        {QKeySequence::MoveToStartOfDocument, 0, {}, Caret<Move::Start, false>},
+        {QKeySequence::MoveToEndOfDocument, 0, {}, Caret<Move::End, false>},
+        {QKeySequence::SelectPreviousChar, 0, {}, Caret<Move::Left, true>},
+        {QKeySequence::SelectNextChar, 0, {}, Caret<Move::Right, true>},
+        {QKeySequence::SelectPreviousWord, 0, {}, Caret<Move::WordLeft, true>},
+        {QKeySequence::SelectNextWord, 0, {}, Caret<Move::WordRight, true>},
+        {QKeySequence::SelectPreviousLine, 0, {}, Caret<Move::Up, true>},
+        {QKeySequence::SelectNextLine, 0, {}, Caret<Move::Down, true>},
+        {QKeySequence::SelectStartOfLine, 0, {}, Caret<Move::RowStart, true>},
+        {QKeySequence::SelectEndOfLine, 0, {}, Caret<Move::RowEnd, true>},
+        {QKeySequence::SelectPreviousPage, 0, {}, Caret<Move::PageUp, true>},
+        {QKeySequence::SelectNextPage, 0, {}, Caret<Move::PageDown, true>},
+        {QKeySequence::SelectStartOfDocument, 0, {}, Caret<Move::Start, true>},
+        {QKeySequence::SelectEndOfDocument, 0, {}, Caret<Move::End, true>},
         {QKeySequence::UnknownKey, Qt::Key_Space, Qt::NoModifier,
             [](ListingView &view) { Scroll(view, QAbstractSlider::SliderPageStepAdd); }},
         {QKeySequence::UnknownKey, Qt::Key_Space, Qt::ShiftModifier,
@@ -390,6 +414,115 @@ void ListingView::keyPressEvent(QKeyEvent *event)
         QAbstractScrollArea::keyPressEvent(event);
     }
 }
+
+qreal ListingView::CaretX(qint64 offset) const
+{
+    const qint64 line = lines_->lineAt(offset);
+    const QTextLayout &layout = Layout(line);
+    const int column = static_cast<int>(offset - lines_->offset(line));
+    return layout.lineForTextPosition(column).cursorToX(column);
+}
+
+qint64 ListingView::RowMoved(qint64 offset, int rows, qreal x) const
+{
+    qint64 line = lines_->lineAt(offset);
+    int row = Layout(line).lineForTextPosition(static_cast<int>(offset - lines_->offset(line))).lineNumber() + rows;
+    // Across the lines above or below, row by row of their layouts.
+    while (row < 0 && line > 0)
+        row += Layout(--line).lineCount();
+    while (row >= Layout(line).lineCount() && line + 1 < count())
+        row -= Layout(line++).lineCount();
+    const QTextLayout &layout = Layout(line);
+    row = std::clamp(row, 0, layout.lineCount() - 1);
+    return lines_->offset(line) + layout.lineAt(row).xToCursor(x);
+}
+
+void ListingView::MoveCaret(Move move, bool extend)
+{
+    if (!lines_)
+        return;
+    const qint64 length = lines_->length();
+    const qint64 line = lines_->lineAt(position_), start = lines_->offset(line);
+    const QTextLayout &layout = Layout(line);
+    const int column = static_cast<int>(position_ - start);
+    const QTextLine row = layout.lineForTextPosition(column);
+    const bool vertical = move == Move::Up || move == Move::Down || move == Move::PageUp || move == Move::PageDown;
+    const qreal x = caret_x_ >= 0 ? caret_x_ : CaretX(position_);
+    // Rows up or down from the caret's, within the text.
+    const auto rows_to_edge = [&](int direction) {
+        int rows = 0;
+        for (qint64 n = line; n >= 0 && n < count(); n += direction)
+            rows += n == line ? (direction < 0 ? row.lineNumber() : layout.lineCount() - 1 - row.lineNumber())
+                              : Layout(n).lineCount();
+        return rows;
+    };
+    const int page = std::max(1, verticalScrollBar()->pageStep());
+    qint64 to = position_;
+    switch (move) {
+    case Move::Left:
+        // A selection collapses to its start, as it does in a text box.
+        to = !extend && hasSelectedText() ? std::min(anchor_, position_)
+            : column > 0                  ? start + layout.previousCursorPosition(column)
+                                          : std::max<qint64>(position_ - 1, 0);
+        break;
+    case Move::Right:
+        to = !extend && hasSelectedText()    ? std::max(anchor_, position_)
+            : column < layout.text().size() ? start + layout.nextCursorPosition(column)
+                                            : std::min(position_ + 1, length);
+        break;
+    case Move::WordLeft:
+        to = column > 0 ? start + layout.previousCursorPosition(column, QTextLayout::SkipWords)
+                        : std::max<qint64>(position_ - 1, 0);
+        break;
+    case Move::WordRight:
+        to = column < layout.text().size() ? start + layout.nextCursorPosition(column, QTextLayout::SkipWords)
+                                           : std::min(position_ + 1, length);
+        break;
+    case Move::Up:
+    case Move::Down: {
+        const int direction = move == Move::Up ? -1 : 1;
+        if (rows_to_edge(direction) == 0) {
+            // Nowhere to go: the box scrolls, as a text box's does.
+            Scroll(move == Move::Up ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+            return;
+        }
+        to = RowMoved(position_, direction, x);
+        break;
+    }
+    case Move::PageUp:
+    case Move::PageDown: {
+        const int direction = move == Move::PageUp ? -1 : 1;
+        Scroll(move == Move::PageUp ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
+        to = RowMoved(position_, direction * std::min(page, rows_to_edge(direction)), x);
+        break;
+    }
+    case Move::RowStart:
+        to = start + row.textStart();
+        break;
+    case Move::RowEnd: {
+        int end = row.textStart() + row.textLength();
+        // A wrapped row ends before the blank it was broken at.
+        if (row.lineNumber() < layout.lineCount() - 1 && end > row.textStart() && layout.text().at(end - 1).isSpace())
+            --end;
+        to = start + end;
+        break;
+    }
+    case Move::Start:
+        to = 0;
+        break;
+    case Move::End:
+        to = length;
+        break;
+    }
+    setSelection(extend ? anchor_ : to, to);
+    caret_x_ = vertical ? x : -1;
+    if (extend)
+        ToSelectionClipboard();  // as a selection made with the pointer
+    if (move != Move::PageUp && move != Move::PageDown)
+        ensureOffsetVisible(to);
+}
+
+void ListingView::Scroll(QAbstractSlider::SliderAction action) { verticalScrollBar()->triggerAction(action); }
 
 void ListingView::SelectTo(qint64 offset)
 {

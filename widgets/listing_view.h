@@ -1,5 +1,6 @@
 // A read-only box of many lines, as a memo shows a listing: a fixed-pitch
-// face, long lines wrapped at the box's width, a vertical scroll bar,
+// face, long lines wrapped at the box's width, a vertical scroll bar, a caret
+// that the arrow, Home, End and page keys move (with Shift, they select),
 // selection by mouse (and all of it with Ctrl+A), copying, and what a screen
 // reader reads of a read-only text. It takes Enter for itself. It holds no text of its own: it asks its Lines for the
 // few lines on screen, so ten million lines cost no more than ten, and a
@@ -12,6 +13,7 @@
 #include "widgets/text_pointer.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSlider>
 #include <QString>
 
 #include <map>
@@ -87,7 +89,7 @@ protected:  // drawing the lines on screen, laid out at the box's width
     void changeEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
-protected:  // keys scroll, select all and copy
+protected:  // keys move the caret, scroll, select all and copy
     // The listing's keys come before the window's shortcuts; the focus
     // coming or going repaints the selection.
     bool event(QEvent *event) override;
@@ -117,6 +119,13 @@ private:
     // Each line on screen with the top of its layout in the viewport.
     template <class Visit> void ForEachVisibleLine(Visit visit) const;
     void SelectTo(qint64 offset);
+    // The caret moved as a read-only text box moves it; with extend, the
+    // anchor stays.
+    enum class Move { Left, Right, WordLeft, WordRight, Up, Down, RowStart, RowEnd, PageUp, PageDown, Start, End };
+    void MoveCaret(Move move, bool extend);
+    qint64 RowMoved(qint64 offset, int rows, qreal x) const;  // rows up (< 0) or down, at x
+    qreal CaretX(qint64 offset) const;
+    void Scroll(QAbstractSlider::SliderAction action);
     void DragTick();
     // A line as a triple click selects it: with its line break.
     std::pair<qint64, qint64> LineWithBreak(qint64 offset) const;
@@ -126,6 +135,7 @@ private:
 
     std::shared_ptr<const Lines> lines_;
     qint64 anchor_ = 0, position_ = 0;
+    qreal caret_x_ = -1;  // where moves up and down keep the caret; < 0: where it is
     mutable std::map<qint64, std::unique_ptr<QTextLayout>> layouts_;
     // Selecting with the mouse.
     ClickCounter clicks_;

@@ -167,6 +167,29 @@ QFont Font(const QString &family)
     return font;
 }
 
+// Lines held as a list, as the listing is shown them.
+std::shared_ptr<const widgets::ListingView::Lines> HeldLines(const QStringList &lines)
+{
+    struct Held final : widgets::ListingView::Lines {
+        QStringList lines;
+        qint64 count() const override { return lines.size(); }
+        QString line(qint64 n) const override { return lines[n]; }
+        qint64 length() const override { return lines.join(u'\n').size(); }
+        qint64 offset(qint64 line) const override { return lines.mid(0, line).join(u'\n').size() + (line > 0); }
+        qint64 lineAt(qint64 offset) const override
+        {
+            qint64 n = 0;
+            while (n + 1 < count() && this->offset(n + 1) <= offset)
+                ++n;
+            return n;
+        }
+        QString text(qint64 from, qint64 to) const override { return lines.join(u'\n').mid(from, to - from); }
+    };
+    auto held = std::make_shared<Held>();
+    held->lines = lines;
+    return held;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Steps)
@@ -223,6 +246,44 @@ private slots:
                                    .arg(start)
                                    .arg(end)
                                    .arg(offset / text.size())));
+            }
+        }
+    }
+
+    // A screen reader reads a line up to the end of the attribute run around
+    // the caret: every run must hold the character asked about, as Qt's text
+    // document boxes answer. (Qt 6.4's QLineEdit answers an empty run at every
+    // offset, and Orca cuts what it reads of one.)
+    void attributeRunsCoverTheirOffset_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a number") << u"1001"_s;
+        QTest::newRow("a number with a letter") << u"12a3"_s;
+        QTest::newRow("listing lines") << u"10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)"_s;
+        QTest::newRow("empty") << QString();
+    }
+    void attributeRunsCoverTheirOffset()
+    {
+        QFETCH(QString, text);
+        QPlainTextEdit qt;
+        qt.setReadOnly(true);
+        qt.setPlainText(text);
+        widgets::NumberField number;
+        number.setText(QString(text).replace(u'\n', u' '));
+        widgets::ListingView listing;
+        listing.setLines(HeldLines(text.split(u'\n')));
+        const std::pair<const char *, QWidget *> boxes[]
+            = {{"QPlainTextEdit", &qt}, {"NumberField", &number}, {"ListingView", &listing}};
+        for (const auto &[name, box] : boxes) {
+            QAccessibleTextInterface *read = QAccessible::queryAccessibleInterface(box)->textInterface();
+            QCOMPARE(read->characterCount(), text.size());
+            for (int offset = 0; offset < text.size(); ++offset) {
+                int start = -1, end = -1;
+                const QString attributes = read->attributes(offset, &start, &end);
+                QVERIFY2(start <= offset && offset < end,
+                    qPrintable(u"%1 at %2 of \"%3\": [%4, %5)"_s.arg(name).arg(offset).arg(text).arg(start).arg(end)));
+                if (box != &qt)
+                    QCOMPARE(attributes, QString());
             }
         }
     }
@@ -313,11 +374,12 @@ private slots:
     void listingAnswersAsAReadOnlyTextBox_data()
     {
         QTest::addColumn<Steps>("steps");
+        QTest::addColumn<int>("width");
         QTest::addColumn<QString>("difference");
         const int line = QFontMetrics(Font(u"Liberation Mono"_s)).lineSpacing();
         const auto y = [line](int n) { return 4 + n * line + line / 2; };
-        const auto row = [](const char *name, const Steps &steps, const QString &difference = QString()) {
-            QTest::newRow(name) << steps << difference;
+        const auto row = [](const char *name, const Steps &steps, int width = 185, const QString &difference = QString()) {
+            QTest::newRow(name) << steps << width << difference;
         };
         row("Ctrl+A offers the X11 selection", {K(Qt::Key_A, Qt::ControlModifier)});
         row("Ctrl+C copies the selection", {K(Qt::Key_A, Qt::ControlModifier), K(Qt::Key_C, Qt::ControlModifier)});
@@ -326,12 +388,38 @@ private slots:
         row("a triple click selects the line with its break", {At(Step::TripleClick, 30, y(1))});
         row("a click below the last line puts the caret at the end", {At(Step::Click, 30, y(8))});
         row("a drag selects, and offers its selection", {Drag({10, y(0)}, {60, y(2)})});
+        // The caret, as a read-only box that is selectable by keyboard moves it.
+        row("Down and Up move the caret a line, at its column",
+            {At(Step::Click, 30, y(1)), K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Up)});
+        row("Up on the first line and Down on the last stay",
+            {K(Qt::Key_Up), K(Qt::Key_End, Qt::ControlModifier), K(Qt::Key_Down)});
+        row("Right and Left across a line break", {K(Qt::Key_End), K(Qt::Key_Right), K(Qt::Key_Left), K(Qt::Key_Left)});
+        row("Home and End within a line", {At(Step::Click, 60, y(2)), K(Qt::Key_Home), K(Qt::Key_End)});
+        row("Ctrl+End and Ctrl+Home", {K(Qt::Key_End, Qt::ControlModifier), K(Qt::Key_Home, Qt::ControlModifier)});
+        row("Ctrl+Right and Ctrl+Left by words",
+            {K(Qt::Key_Right, Qt::ControlModifier), K(Qt::Key_Right, Qt::ControlModifier),
+                K(Qt::Key_Right, Qt::ControlModifier), K(Qt::Key_Right, Qt::ControlModifier),
+                K(Qt::Key_Right, Qt::ControlModifier), K(Qt::Key_Right, Qt::ControlModifier),
+                K(Qt::Key_Left, Qt::ControlModifier), K(Qt::Key_Left, Qt::ControlModifier)});
+        row("Shift with the arrows selects, the anchor stays",
+            {At(Step::Click, 30, y(1)), K(Qt::Key_Down, Qt::ShiftModifier), K(Qt::Key_End, Qt::ShiftModifier),
+                K(Qt::Key_Left, Qt::ShiftModifier), K(Qt::Key_Up, Qt::ShiftModifier), K(Qt::Key_Up, Qt::ShiftModifier)});
+        row("Left and Right end a selection at its ends",
+            {At(Step::Click, 30, y(1)), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier),
+                K(Qt::Key_Left), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right)});
+        row("Ctrl+Shift+End selects to the end", {At(Step::Click, 30, y(4)), K(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier)});
+        row("Page Down and Page Up", {K(Qt::Key_PageDown), K(Qt::Key_PageUp), K(Qt::Key_PageDown, Qt::ShiftModifier)});
+        row("wrapped lines: Down goes a row at a time",
+            {K(Qt::Key_Right), K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Up)}, 70);
+        row("wrapped lines: End stops before the blank of a row, Home at its start",
+            {K(Qt::Key_End), K(Qt::Key_Home), K(Qt::Key_Down), K(Qt::Key_End), K(Qt::Key_Right)}, 70);
     }
     void listingAnswersAsAReadOnlyTextBox()
     {
         QFETCH(Steps, steps);
+        QFETCH(int, width);
         QFETCH(QString, difference);
-        const QSize size(185, 145);
+        const QSize size(width, 145);
         const QFont font = Font(u"Liberation Mono"_s);
         QStringList lines;
         for (int n = 0; n < 6; ++n)
@@ -341,30 +429,14 @@ private slots:
             QPlainTextEdit *box = nullptr;
             const auto host = Host(box, size, font);
             box->setReadOnly(true);
+            box->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
             box->setPlainText(lines.join(u'\n'));
             qt = Run(box, box->viewport(), steps);
         }
         {
             widgets::ListingView *box = nullptr;
             const auto host = Host(box, size, font);
-            struct Held final : widgets::ListingView::Lines {
-                QStringList lines;
-                qint64 count() const override { return lines.size(); }
-                QString line(qint64 n) const override { return lines[n]; }
-                qint64 length() const override { return lines.join(u'\n').size(); }
-                qint64 offset(qint64 line) const override { return lines.mid(0, line).join(u'\n').size() + (line > 0); }
-                qint64 lineAt(qint64 offset) const override
-                {
-                    qint64 n = 0;
-                    while (n + 1 < count() && this->offset(n + 1) <= offset)
-                        ++n;
-                    return n;
-                }
-                QString text(qint64 from, qint64 to) const override { return lines.join(u'\n').mid(from, to - from); }
-            };
-            auto held = std::make_shared<Held>();
-            held->lines = lines;
-            box->setLines(held);
+            box->setLines(HeldLines(lines));
             ours = Run(box, box->viewport(), steps);
         }
         Compare(qt, ours, difference);
