@@ -18,9 +18,10 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxkbcommon-dev lib
 # What the tests need besides: the test libraries, the sanitizer and fuzzer
 # runtimes with their symbolizer, an X server and its tools, and the tools
 # that build and check the Debian package; a small window manager and the
-# accessibility bus for the end-to-end tests.
+# accessibility bus for the end-to-end tests, and the screen reader with its
+# speech server.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev clang libclang-rt-dev llvm xvfb xauth xdotool
-    evilwm dbus at-spi2-core python3-pyatspi
+    evilwm dbus at-spi2-core python3-pyatspi orca speech-dispatcher
     build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream gcovr)
 
 # What the Windows build needs: the MinGW-w64 cross compilers (the POSIX

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Orca, the screen reader, beside the real program, which is driven from the
+# keyboard as a blind user drives it. What Orca speaks goes through
+# speech-dispatcher to a module that writes each utterance as a line of a
+# file instead of to a sound card; each step waits for what it must hear.
+# Usage: orca.sh PROGRAM   (under xvfb-run and dbus-run-session, LC_ALL=C.UTF-8)
+set -uo pipefail
+program=$1
+work=$(mktemp -d)
+spoken=$work/spoken
+failures=0
+pids=()
+: > "$spoken"
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+said() { tail -n "+$((mark + 1))" "$spoken" 2>/dev/null; }
+# step NAME: what is spoken from here on belongs to this step.
+step() {
+    name=$1
+    mark=$(wc -l < "$spoken" 2>/dev/null || echo 0)
+    echo "== $name"
+}
+# hear PATTERN: an utterance of this step matches the extended regular
+# expression, within ten seconds; a failure shows all that was spoken.
+hear() {
+    for _ in $(seq 100); do
+        if said | grep -Eq -- "$1"; then
+            echo "ok: heard /$1/"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "$name: nothing matched /$1/; Orca said:"
+    said | sed 's/^/    | /'
+    return 1
+}
+# heard_once PATTERN: a second later, exactly one utterance of this step
+# matches.
+heard_once() {
+    sleep 1
+    local count
+    count=$(said | grep -Ec -- "$1")
+    [ "$count" -eq 1 ] && echo "ok: heard /$1/ once" && return 0
+    fail "$name: /$1/ heard $count times; Orca said:"
+    said | sed 's/^/    | /'
+}
+# never PATTERN: no utterance of this step matches.
+never() {
+    said | grep -Eq -- "$1" || { echo "ok: never heard /$1/"; return 0; }
+    fail "$name: heard /$1/; Orca said:"
+    said | sed 's/^/    | /'
+}
+window() { timeout 10 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1; }
+
+# speech-dispatcher with the writing module, on a socket of its own.
+mkdir -p "$work/conf/modules" "$work/orca"
+cat > "$work/conf/speechd.conf" <<EOF
+CommunicationMethod "unix_socket"
+SocketPath "$work/speechd.sock"
+Timeout 0
+LogDir "$work"
+AudioOutputMethod "alsa"
+AudioALSADevice "null"
+AddModule "file" "sd_generic" "file.conf"
+DefaultModule file
+EOF
+# The module hands each text to the shell quoted; UTF-8 for every language
+# the screen reader may ask for.
+cat > "$work/conf/modules/file.conf" <<EOF
+GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> '$spoken'"
+GenericLanguage "c" "c" "utf-8"
+GenericLanguage "en" "en" "utf-8"
+GenericLanguage "it" "it" "utf-8"
+AddVoice "en" "MALE1" "file"
+DefaultVoice "file"
+EOF
+export SPEECHD_ADDRESS=unix_socket:$work/speechd.sock
+speech-dispatcher -s -C "$work/conf" > "$work/speechd.out" 2>&1 &
+pids+=($!)
+for _ in $(seq 50); do [ -S "$work/speechd.sock" ] && break; sleep 0.1; done
+[ -S "$work/speechd.sock" ] || { echo "FAIL: speech-dispatcher did not start"; cat "$work/speechd.out"; exit 1; }
+
+step "Orca starts"
+orca --replace -u "$work/orca" --debug-file "$work/orca.log" > "$work/orca.out" 2>&1 &
+pids+=($!)
+hear "^Screen reader on" || { tail -n 20 "$work/orca.out"; exit 1; }
+
+step "start-up: the window and its number box"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
+app=$!
+pids+=("$app")
+main=$(window "Fattorità")
+[ -n "$main" ] || { echo "FAIL: the main window did not appear"; exit 1; }
+hear "^Fattorità frame"
+hear "^Inserire un numero: text"
+
+step "typing 1001: each digit"
+xdotool type --delay 150 1001
+hear "^0 ?$"
+hear "^1 ?$"
+
+step "Tab: the divisor box by its label"
+xdotool key Tab
+hear "^Divisibie per: editable combo box"
+
+step "7, Enter: the verdict and its sentence, once"
+xdotool type 7
+xdotool key Return
+hear "^(notification )?SI\.?$"
+hear "^1001 è divisibile per 7\.?$"
+heard_once "1001 è divisibile per 7"
+
+step "Shift+Tab: back to the number, read whole"
+xdotool key shift+Tab
+hear "^Inserire un numero: text"
+hear "^1001( selected)?\.?$"
+never "^100( selected)?\.?$"
+
+step "Shift+Tab: the listing and its first line"
+xdotool key shift+Tab
+hear "^Congruenze: read only text"
+hear "^10\^0 = 1 \(mod 7\)\.?$"
+
+step "Down: the listing's next line"
+xdotool key Down
+hear "^10\^1 = 3 \(mod 7\)\.?$"
+
+step "Down: and the next"
+xdotool key Down
+hear "^10\^2 = 2 \(mod 7\)\.?$"
+
+step "Tab, Tab, an x typed, Enter: the Error box and its message"
+xdotool key Tab
+sleep 0.5
+xdotool key Tab
+sleep 0.5
+xdotool key End
+xdotool type x
+xdotool key Return
+hear "Error"
+hear "Inserire un numero primo positivo!"
+
+step "Enter: the box closes, back to the divisor"
+xdotool key Return
+hear "^Divisibie per: editable combo box"
+
+step "Alt+U: the question before leaving"
+xdotool key alt+u
+hear "Vuoi veramente uscire\?"
+
+step "Yes: the program ends"
+xdotool key y
+status=
+for _ in $(seq 100); do
+    kill -0 "$app" 2>/dev/null || { wait "$app"; status=$?; break; }
+    sleep 0.1
+done
+[ "$status" = 0 ] && echo "ok: ended with 0" || fail "the program did not end with 0 (${status:-still running})"
+
+[ "$failures" -eq 0 ] && echo "all Orca checks passed"
+exit $((failures > 0))
