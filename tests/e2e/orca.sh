@@ -112,8 +112,10 @@ hear "^Divisibie per: editable combo box"
 step "7, Enter: the verdict and its sentence, once"
 xdotool type 7
 xdotool key Return
-hear "^(notification )?SI\.?$"
-hear "^1001 è divisibile per 7\.?$"
+# A notification (Qt 6.4) is read as its name and description, an
+# announcement (Qt 6.8) as one text.
+hear "^(notification )?SI(\.?$|, )"
+hear "(^|, )1001 è divisibile per 7\.?$"
 heard_once "1001 è divisibile per 7"
 
 step "Shift+Tab: back to the number, read whole"
