@@ -8,6 +8,7 @@
 #include "ui/unit2.h"
 #include "ui/unit3.h"
 #include "ui/window_references.h"
+#include "widgets/accessibility.h"
 #include "widgets/announcement.h"
 #include "widgets/controls.h"
 #include "widgets/listing_view.h"
@@ -121,6 +122,7 @@ TForm1::TForm1(QWidget *parent)
     ui->Memo1->setFont(listing_font);
 
     widgets::MakeFreeTextCombo(*ui->ComboBox1);
+    widgets::NameFieldAfterBox(*ui->ComboBox1);
     ui->ComboBox1->setCurrentIndex(-1);
     ui->ComboBox1->setEditText(QStringLiteral("2"));
 

@@ -110,4 +110,10 @@ QAccessibleInterface *Factory(const QString &class_name, QObject *object)
 
 void InstallAccessibility() { QAccessible::installFactory(Factory); }
 
+void NameFieldAfterBox(QComboBox &combo)
+{
+    if (QLineEdit *field = combo.lineEdit())
+        field->setAccessibleName(combo.accessibleName().isEmpty() ? BuddyCaption(combo) : combo.accessibleName());
+}
+
 }  // namespace widgets

@@ -2,6 +2,8 @@
 // needs help.
 #pragma once
 
+class QComboBox;
+
 namespace widgets {
 
 // A combo box is named after its label, as the other inputs are, with its
@@ -10,5 +12,9 @@ namespace widgets {
 // is as Qt gives it. The program's own boxes (ListingView, NumberField) are
 // read as texts, an Announcement as a notification.
 void InstallAccessibility();
+
+// The text field of an editable combo box, where the focus is, takes the
+// box's name: a screen reader asked where it is hears the label.
+void NameFieldAfterBox(QComboBox &combo);
 
 }  // namespace widgets

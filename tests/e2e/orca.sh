@@ -109,6 +109,10 @@ step "Tab: the divisor box by its label"
 xdotool key Tab
 hear "^Divisibie per: editable combo box"
 
+step "where am I (keypad Enter): the divisor's field by the box's label"
+xdotool key KP_Enter
+hear "Divisibie per:"
+
 step "7, Enter: the verdict and its sentence, once"
 xdotool type 7
 xdotool key Return
