@@ -106,9 +106,8 @@ void SetHint(QWidget &control, const QStringList &parts)
     control.setToolTip(QString());
     control.setProperty(kHint, parts);
     // The hint is what assistive technology reads as the control's
-    // description; a very long one (a sentence with a number of millions of
-    // digits) as the hint window shows it, by the two ends of its long words.
-    const QString description = Length(parts) > kLongestHint ? Shortened(parts) : parts.join(QString());
+    // description.
+    const QString description = HintAsRead(control);
     if (description != control.accessibleDescription()) {
         control.setAccessibleDescription(description);  // tells of the change itself
     } else {
@@ -118,6 +117,14 @@ void SetHint(QWidget &control, const QStringList &parts)
 }
 
 QString Hint(const QWidget &control) { return Parts(control).join(QString()); }
+
+QString HintAsRead(const QWidget &control)
+{
+    // A sentence with a number of millions of digits is read as the hint
+    // window shows it.
+    const QStringList parts = Parts(control);
+    return Length(parts) > kLongestHint ? Shortened(parts) : parts.join(QString());
+}
 
 void SetShowHint(QWidget &control, bool show) { control.setProperty(kShowHint, show); }
 

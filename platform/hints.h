@@ -18,6 +18,9 @@ void SetHint(QWidget &control, const QString &hint);
 void SetHint(QWidget &control, const QStringList &parts);
 // The hint's text: the one set, else the form's tooltip.
 QString Hint(const QWidget &control);
+// The hint as assistive technology reads it (its description): a very long
+// one by the two ends of its long words, as the hint window shows it.
+QString HintAsRead(const QWidget &control);
 void SetShowHint(QWidget &control, bool show);
 
 // Whether the control's hint would show, following its parents' switches.

@@ -170,15 +170,20 @@ void TForm1::ShowResult(const QString &caption, bool enabled, const QStringList 
     ui->Label3->setText(caption);
     ui->Label3->adjustSize();
     ui->Label3->setEnabled(enabled);
-    // A screen reader reads the frame as its caption and the verdict.
-    if (const QString name = ui->GroupBox1->title().trimmed() + u' ' + caption; ui->GroupBox1->accessibleName() != name)
-        ui->GroupBox1->setAccessibleName(name);
     platform::SetHint(*ui->Label3, hint);
     platform::SetHint(*ui->GroupBox1, hint);
-    // A verdict is told as it appears, with its sentence (as the hint reads
-    // it, shortened when long); "X" is no result.
+    // A screen reader reads the frame as its caption and the verdict, and the
+    // label (what a review of the window meets; a group's title is not met)
+    // as the caption, the verdict and its sentence, as the hint reads it.
+    const QString verdict = ui->GroupBox1->title().trimmed() + u' ' + caption;
+    const QString sentence = platform::HintAsRead(*ui->GroupBox1);
+    if (ui->GroupBox1->accessibleName() != verdict)
+        ui->GroupBox1->setAccessibleName(verdict);
+    if (const QString whole = verdict + QStringLiteral(", ") + sentence; ui->Label3->accessibleName() != whole)
+        ui->Label3->setAccessibleName(whole);
+    // A verdict is told as it appears, with its sentence; "X" is no result.
     if (enabled)
-        announcement_->announce(caption, ui->GroupBox1->accessibleDescription());
+        announcement_->announce(caption, sentence);
     else
         announcement_->withdraw();
 }

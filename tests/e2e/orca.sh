@@ -136,6 +136,14 @@ hear "^(notification )?SI(\.?$|, )"
 hear "(^|, )1001 è divisibile per 7\.?$"
 heard_once "1001 è divisibile per 7"
 
+step "flat review (keypad 9, line by line): the result with its title"
+for _ in $(seq 12); do
+    xdotool key KP_Prior
+    sleep 0.5
+    said | grep -q "^E' Divisibile? SI" && break
+done
+hear "^E' Divisibile\? SI, 1001 è divisibile per 7\.?$"
+
 step "Shift+Tab: back to the number, read whole"
 xdotool key shift+Tab
 hear "^Inserire un numero: text"

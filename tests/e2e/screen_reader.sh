@@ -29,7 +29,7 @@ check "number box" 1 "$(grep -c "^\[text\] name='Inserire un numero:' descriptio
 check "divisor box" 1 "$(grep -c "^\[combo box\] name='Divisibie per:' description='il divisore'" <<< "$tree")"
 check "listing" 1 "$(grep -c "^\[text\] name='Congruenze:' .*read only" <<< "$tree")"
 check "result frame" 1 "$(grep -c "^\[panel\] name=\"E' Divisibile? X\" description='Dato non ancora valutato'" <<< "$tree")"
-check "result label" 1 "$(grep -c "^\[label\] name='X' description='Dato non ancora valutato'" <<< "$tree")"
+check "result label" 1 "$(grep -c "^\[label\] name=\"E' Divisibile? X, Dato non ancora valutato\" description='Dato non ancora valutato'" <<< "$tree")"
 
 echo "== the verdict is announced after 1001 / 7 / Enter, and the focus stays"
 log=$(mktemp)
@@ -41,7 +41,7 @@ xdotool key Tab
 xdotool type 7
 xdotool key Return
 wait "$listener"
-check "label named SI" 1 "$(grep -c "^label: accessible-name = SI$" "$log")"
+check "label named with the verdict and its sentence" 1 "$(grep -c "^label: accessible-name = E' Divisibile? SI, 1001 è divisibile per 7$" "$log")"
 check "label described by the sentence" 1 "$(grep -c "^label: accessible-description = 1001 è divisibile per 7$" "$log")"
 check "frame named with the verdict" 1 "$(grep -c "^panel: accessible-name = E' Divisibile? SI$" "$log")"
 check "frame described by the sentence" 1 "$(grep -c "^panel: accessible-description = 1001 è divisibile per 7$" "$log")"

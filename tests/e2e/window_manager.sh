@@ -98,7 +98,8 @@ if start; then
     xdotool key Return
     sleep 0.3
     check "number kept" 1001 "$(number)"
-    check "Enter answered the question" SI "$(accessible names label | grep -x -E 'SI|NO|X')"
+    # The result's label reads "E' Divisibile? SI, ..." (its caption, the verdict, the sentence).
+    check "Enter answered the question" SI "$(accessible names label | sed -n "s/^E' Divisibile? \(SI\|NO\|X\),.*/\1/p")"
     stop
 fi
 
