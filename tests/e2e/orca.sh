@@ -98,6 +98,12 @@ pids+=($!)
 for _ in $(seq 50); do [ -S "$work/speechd.sock" ] && break; sleep 0.1; done
 [ -S "$work/speechd.sock" ] || { echo "FAIL: speech-dispatcher did not start"; cat "$work/speechd.out"; exit 1; }
 
+# Orca 48 (Debian 13) handles each key after the program has had it, so the
+# key that opens a box cuts what Orca says of the box short (a fault of that
+# pairing still open): there the boxes are asserted by their buttons only.
+cutting_orca=no
+[ "$(orca --version 2> /dev/null | grep -o '[0-9]\+' | head -n 1)" -ge 48 ] && cutting_orca=yes
+
 step "Orca starts"
 orca --replace -u "$work/orca" --debug-file "$work/orca.log" > "$work/orca.out" 2>&1 &
 pids+=($!)
@@ -170,22 +176,27 @@ xdotool key Tab
 sleep 0.5
 xdotool key End
 xdotool type x
-# At a user's pace: Orca handles each key after the program has it, and a key
-# it handles after the box has appeared cuts what it says of the box.
+# At a user's pace: the x is handled before the box appears.
 sleep 1
 xdotool key Return
-hear "Error"
-hear "Inserire un numero primo positivo!"
+if [ "$cutting_orca" = yes ]; then
+    hear "^OK (push )?button"
+else
+    hear "Error"
+    hear "Inserire un numero primo positivo!"
+fi
 
 step "Enter: the box closes, back to the divisor"
 xdotool key Return
 hear "^Divisibie per: editable combo box"
 
-step "Alt+U: the Confirm box"
-# Its question itself is not asserted: Orca 48 (Debian 13) handles the Alt
-# key after the box has appeared and cuts what it says of it.
+step "Alt+U: the Confirm box and its question"
 xdotool key alt+u
-hear "^(alert |dialog )?Confirm"
+if [ "$cutting_orca" = yes ]; then
+    hear "^Yes (push )?button"
+else
+    hear "Vuoi veramente uscire\?"
+fi
 
 step "Yes: the program ends"
 xdotool key y
