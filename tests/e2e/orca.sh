@@ -93,7 +93,8 @@ AddVoice "en" "MALE1" "file"
 DefaultVoice "file"
 EOF
 export SPEECHD_ADDRESS=unix_socket:$work/speechd.sock
-speech-dispatcher -s -C "$work/conf" > "$work/speechd.out" 2>&1 &
+# Its own pid file too: one that runs already elsewhere is no reason to end.
+speech-dispatcher -s -C "$work/conf" -P "$work/speechd.pid" > "$work/speechd.out" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do [ -S "$work/speechd.sock" ] && break; sleep 0.1; done
 [ -S "$work/speechd.sock" ] || { echo "FAIL: speech-dispatcher did not start"; cat "$work/speechd.out"; exit 1; }
