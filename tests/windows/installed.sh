@@ -58,12 +58,24 @@ echo "== the installed window program"
 # What the program's result looks like here, drawn by its own screenshot tool.
 WINEQT_QPA_PLATFORM=windows wine "$build/fattorita-screenshots.exe" --verdicts "$scratch" > /dev/null \
     || fail "the screenshot tool could not draw the verdicts"
+# The first visible window of that title, within SECONDS. A search ends with
+# an X error when a window goes away while it looks (Wine's windows of the
+# last program may), so it is asked again.
+find_window() {  # find_window TITLE SECONDS
+    local found deadline=$((SECONDS + $2))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        found=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -n 1)
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.5
+    done
+    return 1
+}
 pid=
 start() {
     wine "$windows_folder\\fattorita.exe" &
     pid=$!
-    main=$(timeout 30 xdotool search --sync --onlyvisible --name '^Fattorità$' | head -n 1)
-    [ -n "$main" ] || { fail "the main window did not appear"; return 1; }
+    main=$(find_window 'Fattorità' 30)
+    [ -n "$main" ] || { fail "the main window did not appear"; kill "$pid" 2> /dev/null; return 1; }
     sleep 1
     xdotool windowfocus --sync "$main"
 }
@@ -118,7 +130,7 @@ PY
     shows "1001 / 3 shows NO" "$scratch/verdict-no.png"
     # Uscita, and Yes.
     xdotool key alt+u
-    box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Confirm$' | head -n 1)
+    box=$(find_window Confirm 10)
     [ -n "$box" ] || fail "Uscita showed no Confirm box"
     xdotool windowfocus --sync "$box" key alt+y
     expect_exit "Uscita, Yes"
