@@ -12,8 +12,17 @@ failures=0
 pids=()
 : > "$spoken"
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
+    local pid alive
+    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null; done
+    # Orca may take a while to end, or not end at all: five seconds, then
+    # for good. (A bare wait could outlast the test's time-out.)
+    for _ in $(seq 50); do
+        alive=no
+        for pid in "${pids[@]}"; do kill -0 "$pid" 2> /dev/null && alive=yes; done
+        [ "$alive" = no ] && break
+        sleep 0.1
+    done
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2> /dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
