@@ -53,9 +53,11 @@ public:
 
 private:
     Native native_;
+#ifdef _WIN32
     // A console's UTF-8 sequence cut by the end of a write, kept for the next.
     char pending_[4] = {};
     std::size_t pending_size_ = 0;
+#endif
 };
 
 // The process set up for the checker: a reader that goes away fails a write
