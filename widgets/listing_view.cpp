@@ -448,13 +448,16 @@ void ListingView::MoveCaret(Move move, bool extend)
     const QTextLine row = layout.lineForTextPosition(column);
     const bool vertical = move == Move::Up || move == Move::Down || move == Move::PageUp || move == Move::PageDown;
     const qreal x = caret_x_ >= 0 ? caret_x_ : CaretX(position_);
-    // Rows up or down from the caret's, within the text.
-    const auto rows_to_edge = [&](int direction) {
-        int rows = 0;
-        for (qint64 n = line; n >= 0 && n < count(); n += direction)
-            rows += n == line ? (direction < 0 ? row.lineNumber() : layout.lineCount() - 1 - row.lineNumber())
-                              : Layout(n).lineCount();
-        return rows;
+    // How many rows there are up or down from the caret's, up to limit: only
+    // the lines that far are laid out, whatever the length of the listing.
+    const int rows_here = [&](int direction) {
+        return direction < 0 ? row.lineNumber() : layout.lineCount() - 1 - row.lineNumber();
+    }(move == Move::Up || move == Move::PageUp ? -1 : 1);
+    const auto rows_toward = [&](int direction, int limit) {
+        int rows = rows_here;
+        for (qint64 n = line + direction; rows < limit && n >= 0 && n < count(); n += direction)
+            rows += Layout(n).lineCount();
+        return std::min(rows, limit);
     };
     const int page = std::max(1, verticalScrollBar()->pageStep());
     qint64 to = position_;
@@ -481,7 +484,7 @@ void ListingView::MoveCaret(Move move, bool extend)
     case Move::Up:
     case Move::Down: {
         const int direction = move == Move::Up ? -1 : 1;
-        if (rows_to_edge(direction) == 0) {
+        if (rows_toward(direction, 1) == 0) {
             // Nowhere to go: the box scrolls, as a text box's does.
             Scroll(move == Move::Up ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
             return;
@@ -493,7 +496,7 @@ void ListingView::MoveCaret(Move move, bool extend)
     case Move::PageDown: {
         const int direction = move == Move::PageUp ? -1 : 1;
         Scroll(move == Move::PageUp ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
-        to = RowMoved(position_, direction * std::min(page, rows_to_edge(direction)), x);
+        to = RowMoved(position_, direction * rows_toward(direction, page), x);
         break;
     }
     case Move::RowStart:

@@ -106,6 +106,12 @@ private slots:
         QCOMPARE(memo->firstVisibleLine(), 0);
         QTest::keyClick(memo, Qt::Key_PageDown);
         QCOMPARE(memo->firstVisibleLine(), memo->verticalScrollBar()->pageStep());
+        // The caret's moves lay out only the lines they pass, not the million.
+        QTest::keyClick(memo, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_Down);
+        QCOMPARE(memo->position(), memo->lines()->offset(1));
+        QTest::keyClick(memo, Qt::Key_PageDown);
+        QCOMPARE(memo->lines()->lineAt(memo->position()), 1 + memo->verticalScrollBar()->pageStep());
 
         // Anywhere in the middle at once.
         memo->verticalScrollBar()->setValue(500000);
