@@ -36,10 +36,11 @@ step() {
     log_mark=$(wc -l < "$work/orca.log" 2>/dev/null || echo 0)
     echo "== $name"
 }
-# hear PATTERN: an utterance of this step matches the extended regular
-# expression, within ten seconds; a failure shows all that was spoken.
+# hear PATTERN [SECONDS]: an utterance of this step matches the extended
+# regular expression, within ten seconds (or SECONDS); a failure shows all
+# that was spoken.
 hear() {
-    for _ in $(seq 100); do
+    for _ in $(seq $((${2:-10} * 10))); do
         if said | grep -Eq -- "$1"; then
             echo "ok: heard /$1/"
             return 0
@@ -117,7 +118,8 @@ cutting_orca=no
 step "Orca starts"
 orca --replace -u "$work/orca" --debug-file "$work/orca.log" > "$work/orca.out" 2>&1 &
 pids+=($!)
-hear "^Screen reader on" || { tail -n 20 "$work/orca.out"; exit 1; }
+# A screen reader in Python takes its time to start on a busy machine.
+hear "^Screen reader on" 60 || { tail -n 20 "$work/orca.out"; exit 1; }
 
 step "start-up: the window and its number box"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
