@@ -95,6 +95,13 @@ QString Shortened(const QStringList &parts)
     return shown;
 }
 
+// A sentence with a number of millions of digits is read as the hint
+// window shows it.
+QString AsRead(const QStringList &parts)
+{
+    return Length(parts) > kLongestHint ? Shortened(parts) : parts.join(QString());
+}
+
 }  // namespace
 
 void SetHint(QWidget &control, const QString &hint) { SetHint(control, QStringList{hint}); }
@@ -107,7 +114,7 @@ void SetHint(QWidget &control, const QStringList &parts)
     control.setProperty(kHint, parts);
     // The hint is what assistive technology reads as the control's
     // description.
-    const QString description = HintAsRead(control);
+    const QString description = AsRead(parts);
     if (description != control.accessibleDescription()) {
         control.setAccessibleDescription(description);  // tells of the change itself
     } else {
@@ -120,10 +127,9 @@ QString Hint(const QWidget &control) { return Parts(control).join(QString()); }
 
 QString HintAsRead(const QWidget &control)
 {
-    // A sentence with a number of millions of digits is read as the hint
-    // window shows it.
-    const QStringList parts = Parts(control);
-    return Length(parts) > kLongestHint ? Shortened(parts) : parts.join(QString());
+    // What SetHint wrote; before it wrote any, the form's tooltip.
+    const QString written = control.accessibleDescription();
+    return written.isEmpty() ? AsRead(Parts(control)) : written;
 }
 
 void SetShowHint(QWidget &control, bool show) { control.setProperty(kShowHint, show); }

@@ -26,6 +26,12 @@ QString BuddyCaption(const QWidget &control)
     return QString();
 }
 
+// Its own accessible name, else the caption of its label.
+QString NameOf(const QWidget &control)
+{
+    return control.accessibleName().isEmpty() ? BuddyCaption(control) : control.accessibleName();
+}
+
 // Asked for while the combo box is being built, before it is made editable:
 // what it is is looked up each time.
 class ComboBox final : public QAccessibleWidget {
@@ -38,10 +44,8 @@ public:
     {
         switch (t) {
         case QAccessible::Name: {
-            if (!combo()->accessibleName().isEmpty())
-                return combo()->accessibleName();
-            const QString caption = BuddyCaption(*combo());
-            return caption.isEmpty() ? combo()->currentText() : caption;
+            const QString name = NameOf(*combo());
+            return name.isEmpty() ? combo()->currentText() : name;
         }
         case QAccessible::Value:
             return combo()->currentText();
@@ -113,7 +117,7 @@ void InstallAccessibility() { QAccessible::installFactory(Factory); }
 void NameFieldAfterBox(QComboBox &combo)
 {
     if (QLineEdit *field = combo.lineEdit())
-        field->setAccessibleName(combo.accessibleName().isEmpty() ? BuddyCaption(combo) : combo.accessibleName());
+        field->setAccessibleName(NameOf(combo));
 }
 
 }  // namespace widgets

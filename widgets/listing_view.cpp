@@ -447,14 +447,13 @@ void ListingView::MoveCaret(Move move, bool extend)
     const int column = static_cast<int>(position_ - start);
     const QTextLine row = layout.lineForTextPosition(column);
     const bool vertical = move == Move::Up || move == Move::Down || move == Move::PageUp || move == Move::PageDown;
+    const int direction = move == Move::Up || move == Move::PageUp ? -1 : 1;  // of a vertical move
     const qreal x = caret_x_ >= 0 ? caret_x_ : CaretX(position_);
-    // How many rows there are up or down from the caret's, up to limit: only
-    // the lines that far are laid out, whatever the length of the listing.
-    const int rows_here = [&](int direction) {
-        return direction < 0 ? row.lineNumber() : layout.lineCount() - 1 - row.lineNumber();
-    }(move == Move::Up || move == Move::PageUp ? -1 : 1);
-    const auto rows_toward = [&](int direction, int limit) {
-        int rows = rows_here;
+    // How many rows there are in that direction from the caret's, up to
+    // limit: only the lines that far are laid out, whatever the length of
+    // the listing.
+    const auto rows_toward = [&](int limit) {
+        int rows = direction < 0 ? row.lineNumber() : layout.lineCount() - 1 - row.lineNumber();
         for (qint64 n = line + direction; rows < limit && n >= 0 && n < count(); n += direction)
             rows += Layout(n).lineCount();
         return std::min(rows, limit);
@@ -482,23 +481,19 @@ void ListingView::MoveCaret(Move move, bool extend)
                                            : std::min(position_ + 1, length);
         break;
     case Move::Up:
-    case Move::Down: {
-        const int direction = move == Move::Up ? -1 : 1;
-        if (rows_toward(direction, 1) == 0) {
+    case Move::Down:
+        if (rows_toward(1) == 0) {
             // Nowhere to go: the box scrolls, as a text box's does.
-            Scroll(move == Move::Up ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+            Scroll(direction < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
             return;
         }
         to = RowMoved(position_, direction, x);
         break;
-    }
     case Move::PageUp:
-    case Move::PageDown: {
-        const int direction = move == Move::PageUp ? -1 : 1;
-        Scroll(move == Move::PageUp ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
-        to = RowMoved(position_, direction * rows_toward(direction, page), x);
+    case Move::PageDown:
+        Scroll(direction < 0 ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
+        to = RowMoved(position_, direction * rows_toward(page), x);
         break;
-    }
     case Move::RowStart:
         to = start + row.textStart();
         break;
