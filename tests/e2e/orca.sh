@@ -122,7 +122,13 @@ pids+=($!)
 hear "^Screen reader on" 60 || { tail -n 20 "$work/orca.out"; exit 1; }
 
 step "start-up: the window and its number box"
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
+# While Orca listens to keys, Qt's bridge holds a copy of each key event until
+# Orca answers, and drops without freeing the copies whose widget has closed
+# meanwhile (a message box closed by that key): Qt's leak, not ours. Built
+# with the sanitizers, this run leaves leaks to the runs without Orca and
+# still stops at any other error.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program" &
 app=$!
 pids+=("$app")
 main=$(window "Fattorità")
