@@ -46,7 +46,8 @@ QPushButton *AddButton(QMessageBox &box, const QString &text) { return box.addBu
 // Runs the box modally over the active window and makes that window active
 // again once the box has gone: a window manager whose focus follows the
 // pointer would otherwise leave it inactive, and the keys typed next would be
-// lost.
+// lost. The box is on the heap, a child of that window: the end of the
+// session destroys the windows from inside this loop, and the box with them.
 void Run(QMessageBox &box)
 {
     const QPointer<QWidget> owner = box.parentWidget();
@@ -57,11 +58,13 @@ void Run(QMessageBox &box)
 
 void ShowOkBox(QMessageBox::Icon icon, const QString &title, const QString &message)
 {
-    MessageBox box(icon, title, message, QMessageBox::NoButton, QApplication::activeWindow());
-    QPushButton *ok = AddButton(box, QStringLiteral("OK"));
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
-    Run(box);
+    const QPointer<MessageBox> box =
+        new MessageBox(icon, title, message, QMessageBox::NoButton, QApplication::activeWindow());
+    QPushButton *ok = AddButton(*box, QStringLiteral("OK"));
+    box->setDefaultButton(ok);
+    box->setEscapeButton(ok);
+    Run(*box);
+    delete box;
 }
 
 }  // namespace
@@ -72,19 +75,21 @@ void FailureBox(const QString &title, const QString &message) { ShowOkBox(QMessa
 
 Answer ConfirmationBox(const QString &message)
 {
-    MessageBox box(
+    const QPointer<MessageBox> box = new MessageBox(
         QMessageBox::Question, QStringLiteral("Confirm"), message, QMessageBox::NoButton, QApplication::activeWindow());
-    QPushButton *yes = AddButton(box, QStringLiteral("&Yes"));
-    QPushButton *no = AddButton(box, QStringLiteral("&No"));
-    QPushButton *cancel = AddButton(box, QStringLiteral("Cancel"));
-    box.setDefaultButton(yes);
-    box.setEscapeButton(cancel);  // also what closing the box answers
-    Run(box);
-    if (box.clickedButton() == yes)
-        return Answer::Yes;
-    if (box.clickedButton() == no)
-        return Answer::No;
-    return Answer::Cancel;
+    QPushButton *yes = AddButton(*box, QStringLiteral("&Yes"));
+    QPushButton *no = AddButton(*box, QStringLiteral("&No"));
+    QPushButton *cancel = AddButton(*box, QStringLiteral("Cancel"));
+    box->setDefaultButton(yes);
+    box->setEscapeButton(cancel);  // also what closing the box answers
+    Run(*box);
+    Answer answer = Answer::Cancel;
+    if (box && box->clickedButton() == yes)
+        answer = Answer::Yes;
+    else if (box && box->clickedButton() == no)
+        answer = Answer::No;
+    delete box;
+    return answer;
 }
 
 }  // namespace platform

@@ -33,7 +33,7 @@ expect_exit() {
     fi
     wait "$pid"
     local code=$?
-    [ "$code" -eq "$expected" ] || fail "$what: exit code $code, expected $expected"
+    [ "$code" -eq "$expected" ] || { fail "$what: exit code $code, expected $expected"; return; }
     echo "ok: $what (exit code $code)"
 }
 
@@ -84,6 +84,26 @@ if start; then
     kill -TERM "$pid"
     expect_exit 0 "ended by the desktop"
 fi
+
+# The box belongs to the main window, which the session's end takes away
+# while the box's own loop runs.
+for box in Error Confirm; do
+    echo "== SIGTERM while the \"$box\" box is open ends the program with exit code 0"
+    if start; then
+        if [ "$box" = Error ]; then
+            xdotool key Return  # no number: the Error box
+        else
+            xdotool key --clearmodifiers alt+u
+        fi
+        if "$xwindow" wait "$box" > /dev/null; then
+            kill -TERM "$pid"
+            expect_exit 0 "ended by the desktop with the \"$box\" box open"
+        else
+            fail "the \"$box\" box did not open"
+            kill "$pid"; wait "$pid" 2>/dev/null
+        fi
+    fi
+done
 
 for secondary in "About" "Testo del Problema"; do
     echo "== closing the main window while \"$secondary\" is open ends the program"
