@@ -4,6 +4,7 @@
 
 #include "ui/unit1.h"
 #include "ui/window_references.h"
+#include "widgets/accessibility.h"
 
 TAboutBox::TAboutBox() : platform::SecondaryWindow(MainWindow()), ui(std::make_unique<Ui::TAboutBox>())
 {
@@ -12,6 +13,7 @@ TAboutBox::TAboutBox() : platform::SecondaryWindow(MainWindow()), ui(std::make_u
     // The credit is one line, as wide as its text draws (a letter may reach
     // a pixel past its advance, as Windows draws "à").
     ui->Copyright->resize(ui->Copyright->fontMetrics().boundingRect(ui->Copyright->text()).width(), 13);
+    widgets::DescribeByPanel(*this, *ui->Panel1);
     connect(ui->OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 }
 

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace widgets {
 
 namespace {
@@ -118,6 +120,21 @@ void NameFieldAfterBox(QComboBox &combo)
 {
     if (QLineEdit *field = combo.lineEdit())
         field->setAccessibleName(NameOf(combo));
+}
+
+void DescribeByPanel(QWidget &window, QWidget &panel)
+{
+    QList<QLabel *> labels = panel.findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    labels.removeIf([](const QLabel *label) { return label->text().isEmpty(); });  // pictures
+    std::stable_sort(labels.begin(), labels.end(), [](const QLabel *a, const QLabel *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    QStringList texts;
+    for (QLabel *label : labels) {
+        texts << label->text().simplified();
+        label->setBuddy(&panel);
+    }
+    window.setAccessibleDescription(texts.join(u", "));
 }
 
 }  // namespace widgets

@@ -3,6 +3,7 @@
 #pragma once
 
 class QComboBox;
+class QWidget;
 
 namespace widgets {
 
@@ -16,5 +17,13 @@ void InstallAccessibility();
 // The text field of an editable combo box, where the focus is, takes the
 // box's name: a screen reader asked where it is hears the label.
 void NameFieldAfterBox(QComboBox &combo);
+
+// A window that says what it has to say in short labels on a panel (the
+// About box): the labels, in reading order, become the window's description,
+// which a screen reader reads with the title as the window opens. Each label
+// is tied to the panel, so that none is read a second time as loose text
+// (and none is left out for being short, as Orca leaves out loose texts of
+// fewer than three words in a dialog).
+void DescribeByPanel(QWidget &window, QWidget &panel);
 
 }  // namespace widgets

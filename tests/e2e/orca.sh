@@ -208,6 +208,20 @@ step "Enter: the box closes, back to the divisor"
 xdotool key Return
 hear "^Divisibie per: editable combo box"
 
+step "the ? menu, About: the About box read whole"
+xdotool key --clearmodifiers alt+question
+sleep 0.5
+xdotool key a
+if [ "$cutting_orca" = yes ]; then
+    hear "^OK (push )?button"
+else
+    hear "^About dialog Fattorità, Versione 1\.0, Anno 1996/97, Scritto dagli autori di Fattorità\.?$"
+fi
+
+step "Enter: the About box closes, back to the divisor"
+xdotool key Return
+hear "^Divisibie per: editable combo box"
+
 step "Alt+U: the Confirm box and its question"
 xdotool key alt+u
 if [ "$cutting_orca" = yes ]; then

@@ -144,10 +144,14 @@ private slots:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("button");
+        // The About box's texts are short: a screen reader that skips short
+        // loose texts gets them whole, in order, from the description.
         QTest::newRow("About") << u"AboutBox"_s << u"About"_s
                                << QStringList{"Fattorità", "Versione 1.0", "Anno   1996/97",
                                       "Scritto dagli autori di Fattorità"}
+                               << u"Fattorità, Versione 1.0, Anno 1996/97, Scritto dagli autori di Fattorità"_s
                                << u"OKButton"_s;
         QTest::newRow("problem text")
             << u"Form3"_s << u"Testo del Problema"_s
@@ -159,19 +163,26 @@ private slots:
                    "- se n=bn*bn-1*..b1*b0 è la scrittura posizionale di n risulta n==b0+b1*a1+..+bn*an mod k ed n "
                    "è divisbile per k se n==0 mod k.",
                    "Nota: \"==\" si legga \"è congruo a\""}
-            << u"Button1"_s;
+            << QString() << u"Button1"_s;
     }
     void secondaryWindowsReadAsDialogs()
     {
         QFETCH(QString, window);
         QFETCH(QString, title);
         QFETCH(QStringList, texts);
+        QFETCH(QString, description);
         QFETCH(QString, button);
         QWidget *dialog = window == u"AboutBox" ? static_cast<QWidget *>(AboutBox) : static_cast<QWidget *>(Form3);
         QAccessibleInterface *read = Accessible(dialog);
         QCOMPARE(read->role(), QAccessible::Dialog);
         QCOMPARE(read->text(QAccessible::Name), title);
         QCOMPARE(TextsInOrder(read), texts);
+        QCOMPARE(read->text(QAccessible::Description), description);
+        // What the description says is not read again as loose texts.
+        if (!description.isEmpty())
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                if (!label->text().isEmpty())
+                    QVERIFY2(!Accessible(label)->relations().isEmpty(), qPrintable(label->text()));
         QAccessibleInterface *ok = Accessible(dialog->findChild<QWidget *>(button));
         QCOMPARE(ok->role(), QAccessible::Button);
         QCOMPARE(ok->text(QAccessible::Name), u"OK"_s);
