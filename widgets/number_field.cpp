@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
@@ -220,11 +221,11 @@ void NumberField::Updated(qsizetype old_cursor, qsizetype old_anchor)
             QAccessible::updateAccessibility(&event);
         }
     }
-    if (cursorPosition() != old_cursor || !changes.empty()) {
+    if (!quiet_ && (cursorPosition() != old_cursor || !changes.empty())) {
         QAccessibleTextCursorEvent moved(this, static_cast<int>(cursorPosition()));
         QAccessible::updateAccessibility(&moved);
     }
-    if (cursorPosition() != old_cursor || editing_.anchor() != old_anchor) {
+    if (!quiet_ && (cursorPosition() != old_cursor || editing_.anchor() != old_anchor)) {
         QAccessibleTextSelectionEvent selected(
             this, static_cast<int>(editing_.selectionStart()), static_cast<int>(editing_.selectionEnd()));
         QAccessible::updateAccessibility(&selected);
@@ -455,9 +456,14 @@ void NumberField::focusInEvent(QFocusEvent *event)
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
     case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
+    case Qt::OtherFocusReason: {
+        // The focus event Qt sends next has a screen reader read the field
+        // with its selection; told of the selection before that, it would
+        // read the number twice.
+        const QScopedValueRollback quiet(quiet_, true);
         selectAll();
         break;
+    }
     default:  // a mouse click, the window's activation, a closed menu
         break;
     }

@@ -126,6 +126,9 @@ private:
     QString preedit_;
     int preedit_cursor_ = 0;
     bool selecting_ = false, caret_on_ = false;
+    // Caret and selection moves are not told (the focus event that follows
+    // tells them).
+    bool quiet_ = false;
     QBasicTimer blink_;
 };
 

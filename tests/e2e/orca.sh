@@ -172,6 +172,7 @@ step "Shift+Tab: back to the number, read whole"
 xdotool key shift+Tab
 hear "^Inserire un numero: text"
 hear "^1001( selected)?\.?$"
+heard_once "^1001( selected)?\.?$"
 never "^100( selected)?\.?$"
 
 step "Shift+Tab: the listing and its first line"
