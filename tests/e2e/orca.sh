@@ -209,9 +209,21 @@ step "Enter: the box closes, back to the divisor"
 xdotool key Return
 hear "^Divisibie per: editable combo box"
 
-step "the ? menu, About: the About box read whole"
-xdotool key --clearmodifiers alt+question
-sleep 0.5
+step "Shift+Tab, Menu, Down: the pop-up menu's first command"
+# Qt holds each key until Orca has seen it, so a key pressed as the menu opens
+# may still go to the box: Down again, at a listener's pace, until the menu
+# speaks.
+xdotool key shift+Tab
+hear "^Inserire un numero: text"
+xdotool key Menu
+for _ in $(seq 5); do
+    sleep 1
+    xdotool key Down
+    for _ in $(seq 20); do said | grep -Eq "^Esegui\.?$" && break 2; sleep 0.1; done
+done
+hear "^Esegui\.?$"
+
+step "a: the About box read whole"
 xdotool key a
 if [ "$cutting_orca" = yes ]; then
     hear "^OK (push )?button"
@@ -219,9 +231,9 @@ else
     hear "^About dialog Fattorità, Versione 1\.0, Anno 1996/97, Scritto dagli autori di Fattorità\.?$"
 fi
 
-step "Enter: the About box closes, back to the divisor"
+step "Enter: the About box closes, back to the number"
 xdotool key Return
-hear "^Divisibie per: editable combo box"
+hear "^Inserire un numero: text"
 
 step "Alt+U: the Confirm box and its question"
 xdotool key alt+u
