@@ -5,7 +5,6 @@
 #include "platform/message_boxes.h"
 #include "platform/session_end.h"
 #include "platform/window_state.h"
-#include "widgets/accessibility.h"
 
 #include <QFont>
 #include <QFontInfo>
@@ -89,7 +88,6 @@ Application::Application(char **argv) : QApplication(CommandLineOf(argv).argc, C
     setQuitOnLastWindowClosed(false);
     InstallHintSwitch(*this);
     InstallImmediateAccessKeys(*this);
-    widgets::InstallAccessibility();
     // The desktop's end of the session is the immediate exit.
     OnSessionEnd(*this, [this] { Terminate(); });
 }

@@ -2,7 +2,7 @@
 # program's sources is checked against the rule, and a forbidden one fails.
 #   cmake -DROOT=<project> -P include_rule.cmake
 #
-#   system <- numtheory <- evaluation <- ui -> platform -> widgets, ui -> widgets;
+#   system <- numtheory <- evaluation <- ui -> platform, ui -> widgets;
 #   app uses ui and platform; the checker (tools/cli_input, cli_output, fattorita_cli)
 #   uses evaluation and system; the screenshot tool uses ui and platform.
 #   system, the calls that differ between Linux and Windows, uses nothing.
@@ -11,7 +11,7 @@ set(allowed_system system)
 set(allowed_numtheory numtheory system)
 set(allowed_evaluation evaluation numtheory)
 set(allowed_widgets widgets)
-set(allowed_platform platform widgets)
+set(allowed_platform platform)
 set(allowed_ui ui platform widgets evaluation)
 set(allowed_app app ui platform)
 set(allowed_checker tools evaluation system)

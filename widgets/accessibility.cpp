@@ -114,7 +114,14 @@ QAccessibleInterface *Factory(const QString &class_name, QObject *object)
 
 }  // namespace
 
-void InstallAccessibility() { QAccessible::installFactory(Factory); }
+void InstallAccessibility()
+{
+    // Once, however many times the windows are made (the tests make them for each case).
+    [[maybe_unused]] static const bool installed = [] {
+        QAccessible::installFactory(Factory);
+        return true;
+    }();
+}
 
 void NameFieldAfterBox(QComboBox &combo)
 {

@@ -12,7 +12,7 @@ namespace widgets {
 // what a screen reader gets from it (its list, its field, opening the list)
 // is as Qt gives it. The program's own boxes (ListingView, NumberField) are
 // read as texts, an Announcement as a notification.
-void InstallAccessibility();
+void InstallAccessibility();  // once is enough; more calls do nothing
 
 // The text field of an editable combo box, where the focus is, takes the
 // box's name: a screen reader asked where it is hears the label.

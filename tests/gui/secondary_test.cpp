@@ -3,12 +3,12 @@
 
 #include "tests/gui/support.h"
 
-#include "platform/panel.h"
 #include "platform/window_state.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 #include "ui/unit3.h"
 #include "ui/window_references.h"
+#include "widgets/panel.h"
 
 #include <QContextMenuEvent>
 #include <QFontInfo>
@@ -137,8 +137,8 @@ private slots:
         QCOMPARE(Form3->size(), QSize(427, 239));
         QVERIFY(Find<QPushButton>(AboutBox, "OKButton")->isDefault());
         QVERIFY(!Find<QPushButton>(Form3, "Button1")->isDefault());
-        QCOMPARE(Find<platform::Panel>(AboutBox, "Panel1")->bevelOuter(), platform::Panel::Lowered);
-        QCOMPARE(Find<platform::Panel>(AboutBox, "Panel1")->bevelInner(), platform::Panel::Raised);
+        QCOMPARE(Find<widgets::Panel>(AboutBox, "Panel1")->bevelOuter(), widgets::Panel::Lowered);
+        QCOMPARE(Find<widgets::Panel>(AboutBox, "Panel1")->bevelInner(), widgets::Panel::Raised);
     }
 
     void programIconIsDrawnAtItsOwnSizeInTheCorner()

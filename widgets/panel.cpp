@@ -1,9 +1,9 @@
-#include "platform/panel.h"
+#include "widgets/panel.h"
 
 #include <QPainter>
 #include <qdrawutil.h>
 
-namespace platform {
+namespace widgets {
 
 void Panel::paintEvent(QPaintEvent *)
 {
@@ -17,4 +17,4 @@ void Panel::paintEvent(QPaintEvent *)
     }
 }
 
-}  // namespace platform
+}  // namespace widgets

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-namespace platform {
+namespace widgets {
 
 class Panel : public QWidget {
     Q_OBJECT
@@ -28,4 +28,4 @@ private:
     Bevel inner_ = None;
 };
 
-}  // namespace platform
+}  // namespace widgets
