@@ -39,7 +39,7 @@ public:
     void SetPopupMenu(QMenu *menu);
 
     // See SetFormEnabled.
-    bool isFormEnabled() const { return form_enabled_; }
+    bool IsFormEnabled() const { return form_enabled_; }
 
 protected:
     void showEvent(QShowEvent *event) override;

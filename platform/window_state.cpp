@@ -138,7 +138,7 @@ void SetFormEnabled(Form &form, bool enabled)
 bool IsFormEnabled(const QWidget &window)
 {
     const auto *form = qobject_cast<const Form *>(&window);
-    return !form || form->isFormEnabled();
+    return !form || form->IsFormEnabled();
 }
 
 }  // namespace platform
