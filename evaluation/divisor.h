@@ -11,7 +11,8 @@ namespace fattorita {
 
 // a! mod b for a >= 0 and b >= 1; 1 for every a below 2, not reduced, so
 // FactorialMod(0, 1) is 1. Exact for every b up to 2147483647, and fast:
-// about 0.05 s for b near 2^31, where the running product takes 10 s.
+// about 11 ms for b near 2^31 (README, Performance), where the running
+// product takes some 10 s.
 Integer FactorialMod(Integer a, Integer b);
 
 // The divisor's value when its text converts to a positive Integer k with
