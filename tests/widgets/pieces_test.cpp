@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <functional>
+#include <set>
 
 using namespace Qt::StringLiterals;
 using widgets::LineEditing;
@@ -142,11 +143,14 @@ private slots:
         for (qsizetype at = 0; at < text.size();)
             stops << (at = editing.nextWordStart(at));
         QCOMPARE(stops, forward);
-        // Backwards the same stops, and the start.
+        // Backwards the same stops but the end, and the start.
         QList<qsizetype> back;
         for (qsizetype at = text.size(); at > 0;)
             back.prepend(at = editing.previousWordStart(at));
-        QCOMPARE(back.front(), qsizetype(0));
+        QList<qsizetype> expected_back = forward;
+        expected_back.removeAll(text.size());
+        expected_back.prepend(0);
+        QCOMPARE(back, expected_back);
     }
 
     void doubleClickOnABlankSelectsTheWordBefore()
@@ -215,19 +219,26 @@ private slots:
         QCOMPARE(slice.first(), qsizetype(0));
     }
 
-    // Scrolling to the last of ten million lines looks at the lines on
-    // screen only, and keeps a bounded number of them laid out.
+    // Scrolling to the last of ten million lines and showing it asks for the
+    // lines on screen and the first screen's only: no more are laid out.
     void listingScrollsToAFarLineAndShowsIt()
     {
         widgets::ListingView view;
         view.resize(185, 145);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        view.setLines(std::make_shared<GeneratedLines>(
-            10'000'000, 13, [](qint64 n) { return u"line %1"_s.arg(static_cast<qlonglong>(n), 8, 10, QChar(u'0')); }));
+        std::set<qint64> asked;
+        view.setLines(std::make_shared<GeneratedLines>(10'000'000, 13, [&asked](qint64 n) {
+            asked.insert(n);
+            return u"line %1"_s.arg(static_cast<qlonglong>(n), 8, 10, QChar(u'0'));
+        }));
         view.ensureLineVisible(9'999'999);
+        view.repaint();
         QVERIFY(view.firstVisibleLine() > 9'999'980);
         QVERIFY(!view.characterRect(view.lines()->offset(9'999'999)).isEmpty());
+        const qint64 screen = 145 / view.fontMetrics().height() + 2;
+        for (const qint64 n : asked)
+            QVERIFY2(n < screen || n >= 10'000'000 - 2 * screen, qPrintable(QString::number(n)));
         view.ensureLineVisible(5);
         QCOMPARE(view.firstVisibleLine(), qint64(5));
     }
