@@ -313,12 +313,30 @@ void NumberField::keyPressEvent(QKeyEvent *event)
 
 void NumberField::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        if (!hasSelectedText() && event->replacementLength() > 0) {
-            const qsizetype from = std::clamp<qsizetype>(cursorPosition() + event->replacementStart(), 0, text().size());
-            setSelection(from, std::clamp<qsizetype>(event->replacementLength(), 0, text().size() - from));
-        }
-        insert(event->commitString());
+    // As Qt's line edit takes it: any input (a commit, a replacement, a new
+    // pre-edit text) first removes the selection; the replacement range
+    // counts from the caret, and the commit goes where the range starts.
+    const QString commit = event->commitString();
+    const qsizetype from = event->replacementStart(), length = event->replacementLength();
+    const bool input = !commit.isEmpty() || length > 0 || event->preeditString() != preedit_;
+    if (input || from != 0) {
+        Edit([&](LineEditing &e) {
+            if (input && e.hasSelection())
+                e.insert(QString());
+            const qsizetype caret = e.cursor();
+            const qsizetype at = std::clamp<qsizetype>(caret + from, 0, e.text().size());
+            e.setSelection(at, std::clamp<qsizetype>(length, 0, e.text().size() - at));
+            if (!commit.isEmpty()) {
+                e.insert(commit);
+                return;
+            }
+            if (e.hasSelection())
+                e.insert(QString());
+            // Without a commit the caret goes back where it was, less what
+            // was removed before it.
+            const qsizetype back = from <= 0 ? caret - std::min<qsizetype>(-from, length) : caret;
+            e.moveTo(std::clamp<qsizetype>(back, 0, e.text().size()), false);
+        });
     }
     preedit_ = event->preeditString();
     preedit_cursor_ = 0;

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -23,17 +24,28 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Step {
-    enum Kind { Key, Type, Click, ShiftClick, DoubleClick, TripleClick, MiddleClick, Drag } kind;
+    enum Kind { Key, Type, Click, ShiftClick, DoubleClick, TripleClick, MiddleClick, Drag, InputMethod } kind;
     QKeyCombination key = {};
     QString text;
     QPoint at, to;
+    // An input method's event: text is what it commits, in place of length
+    // characters from the caret moved by from; preedit is what it composes.
+    QString preedit;
+    int from = 0, length = 0;
 };
 using Steps = QList<Step>;
 
-Step K(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) { return {Step::Key, QKeyCombination(modifiers, key), {}, {}, {}}; }
-Step T(const QString &text) { return {Step::Type, {}, text, {}, {}}; }
-Step At(Step::Kind kind, int x, int y = 10) { return {kind, {}, {}, {x, y}, {}}; }
-Step Drag(QPoint from, QPoint to) { return {Step::Drag, {}, {}, from, to}; }
+Step K(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    return {Step::Key, QKeyCombination(modifiers, key), {}, {}, {}, {}, 0, 0};
+}
+Step T(const QString &text) { return {Step::Type, {}, text, {}, {}, {}, 0, 0}; }
+Step At(Step::Kind kind, int x, int y = 10) { return {kind, {}, {}, {x, y}, {}, {}, 0, 0}; }
+Step Drag(QPoint from, QPoint to) { return {Step::Drag, {}, {}, from, to, {}, 0, 0}; }
+Step Im(const QString &commit, const QString &preedit = {}, int from = 0, int length = 0)
+{
+    return {Step::InputMethod, {}, commit, {}, {}, preedit, from, length};
+}
 
 QString Shown(QString text) { return text.replace(u'\n', u"\\n"_s); }
 
@@ -112,6 +124,12 @@ void Perform(QWidget *box, QWidget *mouse_target, const Step &step)
         QTest::mouseMove(mouse_target, step.to);
         QTest::mouseRelease(mouse_target, Qt::LeftButton, {}, step.to);
         break;
+    case Step::InputMethod: {
+        QInputMethodEvent event(step.preedit, {});
+        event.setCommitString(step.text, step.from, step.length);
+        QApplication::sendEvent(box, &event);
+        break;
+    }
     }
 }
 
@@ -342,6 +360,21 @@ private slots:
             {K(Qt::Key_End), At(Step::Click, 150), At(Step::Click, 300)});
         row("a click in a long number at its start", QString(300, u'7'), {K(Qt::Key_Home), At(Step::Click, 150)});
         row("typing at the end of a long number", QString(300, u'7'), {K(Qt::Key_End), T(u"12"_s), At(Step::Click, 250)});
+        // An input method composes, then commits; over a selection both
+        // take its place, and a replacement range counts from the caret.
+        row("an input method's commit at the caret", u"1234"_s, {K(Qt::Key_Left), Im(u"9"_s)});
+        row("an input method composing over a selection removes it", u"123456"_s,
+            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier),
+                Im(QString(), u"9"_s), Im(u"9"_s)});
+        row("an input method's commit over a selection", u"123456"_s,
+            {K(Qt::Key_End), K(Qt::Key_Left, Qt::ShiftModifier), Im(u"78"_s), K(Qt::Key_Z, Qt::ControlModifier)});
+        row("an input method replaces the characters before the caret", u"123456"_s,
+            {K(Qt::Key_Left), Im(u"0"_s, {}, -2, 2)});
+        row("an input method's replacement with a selection", u"123456"_s,
+            {K(Qt::Key_Home), K(Qt::Key_Right), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier),
+                Im(u"0"_s, {}, 1, 1)});
+        row("an input method's commit moved from the caret", u"1234"_s, {K(Qt::Key_Home), Im(u"9"_s, {}, 2, 0)});
+        row("an input method's replacement without a commit", u"123456"_s, {K(Qt::Key_End), Im(QString(), {}, -3, 2)});
         row("pasting several lines keeps them all", u"1"_s, {K(Qt::Key_V, Qt::ControlModifier)}, u"11\n22\n33"_s,
             u"a number printed over several lines arrives whole: the line breaks are dropped (Qt keeps them)"_s);
     }
