@@ -95,13 +95,11 @@ void VisibleSlice::follow(const QString &text, qsizetype cursor)
 {
     if (width_ <= 0)
         return;
-    const QFontMetrics metrics(font_);
-    // What the whole text needs, as the line edit counts it: one pixel for
-    // the caret and room for the font's overhanging glyphs.
-    const int left_bearing = std::max(0, -metrics.minLeftBearing());
-    const int overhang = 1 + left_bearing + std::max(0, -metrics.minRightBearing());
+    // What the whole text needs, as the line edit counts it: its advance and
+    // one pixel for the caret.
+    constexpr int kCaret = 1;
     const qsizetype reach = Reach();
-    if (text.size() <= reach && left_bearing + qRound(Advance(text, 0, text.size())) + overhang <= width_) {
+    if (text.size() <= reach && qRound(Advance(text, 0, text.size())) + kCaret <= width_) {
         if (first_ != 0 || shift_ != 0)
             reset();
         return;
@@ -125,9 +123,9 @@ void VisibleSlice::follow(const QString &text, qsizetype cursor)
         layout_.reset();
     } else if (text.size() - first_ <= reach) {
         // The end of the text left of the right edge: it goes back to it.
-        const qreal end = qRound(Advance(text, first_, text.size())) + overhang - shift_;
+        const qreal end = qRound(Advance(text, first_, text.size())) + kCaret - shift_;
         if (end < width_)
-            EndAt(text, text.size(), width_ - overhang - 1);
+            EndAt(text, text.size(), width_ - kCaret - 1);
     }
 }
 

@@ -359,6 +359,10 @@ private slots:
         row("a click in a long number scrolled to its end", QString(300, u'7'),
             {K(Qt::Key_End), At(Step::Click, 150), At(Step::Click, 300)});
         row("a click in a long number at its start", QString(300, u'7'), {K(Qt::Key_Home), At(Step::Click, 150)});
+        // Where a click lands tells how far the box is scrolled.
+        row("Backspace at the end of a long number keeps its end at the right edge", QString(150, u'7') + QString(150, u'8'),
+            {K(Qt::Key_End), K(Qt::Key_Backspace), At(Step::Click, 150), K(Qt::Key_End), K(Qt::Key_Backspace),
+                K(Qt::Key_Backspace), At(Step::Click, 300)});
         row("typing at the end of a long number", QString(300, u'7'), {K(Qt::Key_End), T(u"12"_s), At(Step::Click, 250)});
         // An input method composes, then commits; over a selection both
         // take its place, and a replacement range counts from the caret.
