@@ -209,31 +209,33 @@ step "Enter: the box closes, back to the divisor"
 xdotool key Return
 hear "^Divisibie per: editable combo box"
 
-step "Shift+Tab, Menu, Down: the pop-up menu's first command"
-# Qt holds each key until Orca has seen it, so a key pressed as the menu opens
-# may still go to the box: Down again, at a listener's pace, until the menu
-# speaks.
-xdotool key shift+Tab
-hear "^Inserire un numero: text"
-xdotool key Menu
-for _ in $(seq 5); do
-    sleep 1
-    xdotool key Down
-    for _ in $(seq 20); do said | grep -Eq "^Esegui\.?$" && break 2; sleep 0.1; done
-done
-hear "^Esegui\.?$"
+# Orca 48 says nothing of a box opened from a menu by a key (the cutting
+# above), so there the About box is left to the unit tests.
+if [ "$cutting_orca" = no ]; then
+    step "Shift+Tab, Menu, Down: the pop-up menu's first command"
+    # Qt holds each key until Orca has seen it, so a key pressed as the menu
+    # opens may still go to the box: Down again, at a listener's pace, until
+    # the menu speaks.
+    xdotool key shift+Tab
+    hear "^Inserire un numero: text"
+    xdotool key Menu
+    for _ in $(seq 5); do
+        sleep 1
+        xdotool key Down
+        for _ in $(seq 20); do said | grep -Eq "^Esegui\.?$" && break 2; sleep 0.1; done
+    done
+    hear "^Esegui\.?$"
 
-step "a: the About box read whole"
-xdotool key a
-if [ "$cutting_orca" = yes ]; then
-    hear "^OK (push )?button"
-else
+    step "a: the About box read whole"
+    xdotool key a
     hear "^About dialog Fattorità, Versione 1\.0, Anno 1996/97, Scritto dagli autori di Fattorità\.?$"
-fi
 
-step "Enter: the About box closes, back to the number"
-xdotool key Return
-hear "^Inserire un numero: text"
+    step "Enter: the About box closes, back to the number"
+    xdotool key Return
+    hear "^Inserire un numero: text"
+else
+    echo "(the About box: not asked of this Orca)"
+fi
 
 step "Alt+U: the Confirm box and its question"
 xdotool key alt+u
