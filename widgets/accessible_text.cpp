@@ -20,8 +20,23 @@ QAccessible::State AccessibleText::state() const
     return state;
 }
 
+QString AccessibleText::Word(int offset, Toward toward, int *start, int *end) const
+{
+    const auto [piece, from] = wordPiece(std::clamp(offset, 0, characterCount()));
+    const auto [begin, finish] = WordAsQtReadsIt(piece, offset - from, toward);
+    if (begin < 0) {
+        *start = *end = -1;  // no word there
+        return QString();
+    }
+    *start = from + begin;
+    *end = from + finish;
+    return piece.mid(begin, finish - begin);
+}
+
 QString AccessibleText::textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const
 {
+    if (boundary == QAccessible::WordBoundary)
+        return Word(offset, Toward::At, start, end);
     const auto [begin, finish] = span(std::clamp(offset, 0, characterCount()), boundary);
     *start = begin;
     *end = finish;
@@ -30,6 +45,8 @@ QString AccessibleText::textAtOffset(int offset, QAccessible::TextBoundaryType b
 
 QString AccessibleText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const
 {
+    if (boundary == QAccessible::WordBoundary)
+        return Word(offset, Toward::Before, start, end);
     const int begin = span(std::clamp(offset, 0, characterCount()), boundary).first;
     if (begin == 0) {
         // No character before the first (or after the last), as Qt's text
@@ -42,6 +59,8 @@ QString AccessibleText::textBeforeOffset(int offset, QAccessible::TextBoundaryTy
 
 QString AccessibleText::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const
 {
+    if (boundary == QAccessible::WordBoundary)
+        return Word(offset, Toward::After, start, end);
     const int finish = after(span(std::clamp(offset, 0, characterCount()), boundary).second, boundary);
     if (finish >= characterCount()) {
         *start = *end = -1;

@@ -19,8 +19,12 @@ public:
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
 
-    // The unit of text around offset, [begin, end).
+    // The unit of text around offset, [begin, end); words are read from
+    // wordPiece instead.
     virtual std::pair<int, int> span(int offset, QAccessible::TextBoundaryType boundary) const = 0;
+    // The piece of text the words around offset are looked for in (its line,
+    // or the part of a long line near offset), and where it starts.
+    virtual std::pair<QString, int> wordPiece(int offset) const = 0;
 
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override;
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override;
@@ -41,6 +45,9 @@ public:
     // other characters ends.
     enum class Toward { At, Before, After };
     static std::pair<int, int> WordAsQtReadsIt(QStringView piece, int offset, Toward toward);
+
+private:
+    QString Word(int offset, Toward toward, int *start, int *end) const;
 };
 
 }  // namespace widgets

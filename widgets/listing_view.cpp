@@ -685,8 +685,8 @@ public:
     }
     void scrollToSubstring(int start, int) override { view()->ensureOffsetVisible(start); }
 
-    // The character, word, line (sentences and paragraphs are lines here) or
-    // whole text around offset.
+    // The character, line (sentences and paragraphs are lines here) or whole
+    // text around offset.
     std::pair<int, int> span(int offset, QAccessible::TextBoundaryType boundary) const override
     {
         const std::shared_ptr<const ListingView::Lines> &lines = view()->lines();
@@ -696,12 +696,21 @@ public:
             return {0, Clamped(lines->length())};
         if (boundary == QAccessible::CharBoundary)
             return {offset, Clamped(std::min<qint64>(offset + 1, lines->length()))};
-        const auto [begin, end] = boundary == QAccessible::WordBoundary ? view()->wordSpan(offset) : view()->lineSpan(offset);
+        const auto [begin, end] = view()->lineSpan(offset);
         return {Clamped(begin), Clamped(end)};
+    }
+    // Words are read within their line.
+    std::pair<QString, int> wordPiece(int offset) const override
+    {
+        const std::shared_ptr<const ListingView::Lines> &lines = view()->lines();
+        if (!lines)
+            return {QString(), 0};
+        const qint64 line = lines->lineAt(offset);
+        return {lines->line(line), Clamped(lines->offset(line))};
     }
 
 protected:
-    // Past the line break, or the character that ends a word.
+    // Past the line break.
     int after(int end, QAccessible::TextBoundaryType boundary) const override
     {
         return boundary == QAccessible::CharBoundary ? end : end + 1;

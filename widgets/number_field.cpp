@@ -581,39 +581,16 @@ public:
         switch (boundary) {
         case QAccessible::CharBoundary:
             return {offset, std::min(offset + 1, length)};
-        default:  // one line: the whole text (words are read by Word below)
+        default:  // one line: the whole text
             return {0, length};
         }
     }
 
-    // Words as Qt reads them of a line edit, looked for near the offset only.
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
-    {
-        return boundary == QAccessible::WordBoundary ? Word(offset, Toward::At, start, end)
-                                                     : AccessibleText::textAtOffset(offset, boundary, start, end);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
-    {
-        return boundary == QAccessible::WordBoundary ? Word(offset, Toward::Before, start, end)
-                                                     : AccessibleText::textBeforeOffset(offset, boundary, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override
-    {
-        return boundary == QAccessible::WordBoundary ? Word(offset, Toward::After, start, end)
-                                                     : AccessibleText::textAfterOffset(offset, boundary, start, end);
-    }
-    QString Word(int offset, Toward toward, int *start, int *end) const
+    // Words are looked for near the offset only.
+    std::pair<QString, int> wordPiece(int offset) const override
     {
         const int from = static_cast<int>(std::max<qsizetype>(0, offset - kWordReach));
-        const QStringView near = QStringView(field()->text()).mid(from, 2 * kWordReach);
-        const auto [begin, finish] = WordAsQtReadsIt(near, offset - from, toward);
-        if (begin < 0) {
-            *start = *end = -1;  // no word there
-            return QString();
-        }
-        *start = from + begin;
-        *end = from + finish;
-        return text(*start, *end);
+        return {field()->text().mid(from, 2 * kWordReach), from};
     }
 
     void deleteText(int start, int end) override { field()->replace(start, end - start, QString()); }

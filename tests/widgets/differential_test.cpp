@@ -212,6 +212,44 @@ std::shared_ptr<const widgets::ListingView::Lines> HeldLines(const QStringList &
 
 Q_DECLARE_METATYPE(Steps)
 
+enum class Reads { AtBeforeAfter, AtOnly };
+
+// What a screen reader reads of a text at (and before and after) every
+// offset, by each boundary: ours as Qt's box answers.
+void CompareReadings(QObject *qt, QObject *ours, const QString &text, QList<QAccessible::TextBoundaryType> boundaries,
+    Reads reads_asked = Reads::AtBeforeAfter)
+{
+    QAccessibleTextInterface *qt_text = QAccessible::queryAccessibleInterface(qt)->textInterface();
+    QAccessibleTextInterface *our_text = QAccessible::queryAccessibleInterface(ours)->textInterface();
+    QVERIFY(qt_text && our_text);
+    using Read = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *, int *) const;
+    const Read reads[] = {&QAccessibleTextInterface::textAtOffset, &QAccessibleTextInterface::textBeforeOffset,
+        &QAccessibleTextInterface::textAfterOffset};
+    for (const QAccessible::TextBoundaryType boundary : boundaries) {
+        for (int how = 0; how < (reads_asked == Reads::AtOnly ? 1 : 3); ++how) {
+            for (int offset = 0; offset < text.size(); ++offset) {
+                int qt_start = 0, qt_end = 0, start = 0, end = 0;
+                const QString expected = (qt_text->*reads[how])(offset, boundary, &qt_start, &qt_end);
+                const QString got = (our_text->*reads[how])(offset, boundary, &start, &end);
+                // Before the first word Qt answers the range [-1, 0), which is
+                // none: ours says none as [-1, -1).
+                if (qt_start == -1 && qt_end == 0)
+                    qt_end = -1;
+                QVERIFY2(got == expected && start == qt_start && end == qt_end,
+                    qPrintable(u"read %9 at %1 (boundary %2): Qt \"%3\" [%4, %5), ours \"%6\" [%7, %8)"_s.arg(offset)
+                                   .arg(int(boundary))
+                                   .arg(Shown(expected))
+                                   .arg(qt_start)
+                                   .arg(qt_end)
+                                   .arg(Shown(got))
+                                   .arg(start)
+                                   .arg(end)
+                                   .arg(QList{u"at"_s, u"before"_s, u"after"_s}[how])));
+            }
+        }
+    }
+}
+
 class DifferentialTest : public QObject {
     Q_OBJECT
 
@@ -229,6 +267,7 @@ private slots:
         QTest::newRow("a number with a decimal point") << u"4567.89"_s;
         QTest::newRow("signs inside words") << u"12€34 z° 5"_s;
         QTest::newRow("blanks and separators") << u"12  34+56"_s;
+        QTest::newRow("signs between blanks") << u"10^0 = 1 (mod 7)"_s;
     }
     void numberBoxReadsAsALineEdit()
     {
@@ -237,35 +276,52 @@ private slots:
         qt.setText(text);
         widgets::NumberField ours;
         ours.setText(text);
-        QAccessibleTextInterface *qt_text = QAccessible::queryAccessibleInterface(&qt)->textInterface();
-        QAccessibleTextInterface *our_text = QAccessible::queryAccessibleInterface(&ours)->textInterface();
-        QVERIFY(qt_text && our_text);
-        for (const QAccessible::TextBoundaryType boundary : {QAccessible::CharBoundary, QAccessible::WordBoundary}) {
-            for (int offset = 0; offset < 3 * text.size(); ++offset) {
-                // At, before and after each offset.
-                using Read = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *, int *) const;
-                const Read read = QList<Read>{&QAccessibleTextInterface::textAtOffset,
-                    &QAccessibleTextInterface::textBeforeOffset,
-                    &QAccessibleTextInterface::textAfterOffset}[offset / text.size()];
-                int qt_start = 0, qt_end = 0, start = 0, end = 0;
-                const QString expected = (qt_text->*read)(offset % text.size(), boundary, &qt_start, &qt_end);
-                const QString got = (our_text->*read)(offset % text.size(), boundary, &start, &end);
-                // Before the first word Qt answers the range [-1, 0), which is
-                // none: ours says none as [-1, -1).
-                if (qt_start == -1 && qt_end == 0)
-                    qt_end = -1;
-                QVERIFY2(got == expected && start == qt_start && end == qt_end,
-                    qPrintable(u"read %9 at %1 (boundary %2): Qt \"%3\" [%4, %5), ours \"%6\" [%7, %8)"_s.arg(offset)
-                                   .arg(int(boundary))
-                                   .arg(expected)
-                                   .arg(qt_start)
-                                   .arg(qt_end)
-                                   .arg(got)
-                                   .arg(start)
-                                   .arg(end)
-                                   .arg(offset / text.size())));
-            }
-        }
+        CompareReadings(&qt, &ours, text, {QAccessible::CharBoundary, QAccessible::WordBoundary});
+    }
+
+    // The character and the line at every offset, as a read-only
+    // QPlainTextEdit reads them. (Qt 6.4's box answers the same line before
+    // and after an offset, and its words as no other box of Qt's: the
+    // listing's words are read as a QLineEdit reads them, below.)
+    void listingReadsAsAReadOnlyTextBox_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("listing lines") << u"10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)"_s;
+        QTest::newRow("an empty line") << u"12 34\n\n56"_s;
+        QTest::newRow("blanks at the ends of lines") << u"12 \n 34  \n5"_s;
+    }
+    void listingReadsAsAReadOnlyTextBox()
+    {
+        QFETCH(QString, text);
+        const QSize size(185, 145);
+        const QFont font = Font(u"Liberation Mono"_s);
+        QPlainTextEdit *qt = nullptr;
+        const auto qt_host = Host(qt, size, font);
+        qt->setReadOnly(true);
+        qt->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+        qt->setPlainText(text);
+        widgets::ListingView *ours = nullptr;
+        const auto our_host = Host(ours, size, font);
+        ours->setLines(HeldLines(text.split(u'\n')));
+        CompareReadings(qt, ours, text, {QAccessible::CharBoundary, QAccessible::LineBoundary}, Reads::AtOnly);
+    }
+
+    void listingReadsItsWordsAsALineEdit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a listing line") << u"10^0 = 1 (mod 7)"_s;
+        // (Not a line that starts with a blank: Qt 6.4's line edit never
+        // answers the word at an offset of one.)
+        QTest::newRow("blanks inside and at the end") << u"12  34 "_s;
+    }
+    void listingReadsItsWordsAsALineEdit()
+    {
+        QFETCH(QString, text);
+        QLineEdit qt;
+        qt.setText(text);
+        widgets::ListingView ours;
+        ours.setLines(HeldLines({text}));
+        CompareReadings(&qt, &ours, text, {QAccessible::CharBoundary, QAccessible::WordBoundary});
     }
 
     // A screen reader reads a line up to the end of the attribute run around
