@@ -261,28 +261,40 @@ private slots:
     }
 
     // What a screen reader gets of the words and characters of a text.
-    void numberBoxReadsAsALineEdit_data()
+    // The characters and words of one line, as a QLineEdit reads them: the
+    // number box's text, and a line of the listing. (No text that starts
+    // with a blank: Qt 6.4's line edit never answers the word at an offset
+    // of one.)
+    void readsALineAsALineEdit_data()
     {
+        QTest::addColumn<bool>("listing");
         QTest::addColumn<QString>("text");
-        QTest::newRow("a number with a decimal point") << u"4567.89"_s;
-        QTest::newRow("signs inside words") << u"12€34 z° 5"_s;
-        QTest::newRow("blanks and separators") << u"12  34+56"_s;
-        QTest::newRow("signs between blanks") << u"10^0 = 1 (mod 7)"_s;
+        for (const bool listing : {false, true}) {
+            const char *box = listing ? "listing" : "number box";
+            QTest::addRow("%s: a number with a decimal point", box) << listing << u"4567.89"_s;
+            QTest::addRow("%s: signs inside words", box) << listing << u"12€34 z° 5"_s;
+            QTest::addRow("%s: blanks and separators", box) << listing << u"12  34+56 "_s;
+            QTest::addRow("%s: signs between blanks", box) << listing << u"10^0 = 1 (mod 7)"_s;
+        }
     }
-    void numberBoxReadsAsALineEdit()
+    void readsALineAsALineEdit()
     {
+        QFETCH(bool, listing);
         QFETCH(QString, text);
         QLineEdit qt;
         qt.setText(text);
-        widgets::NumberField ours;
-        ours.setText(text);
-        CompareReadings(&qt, &ours, text, {QAccessible::CharBoundary, QAccessible::WordBoundary});
+        widgets::NumberField number;
+        number.setText(text);
+        widgets::ListingView lines;
+        lines.setLines(HeldLines({text}));
+        CompareReadings(&qt, listing ? static_cast<QWidget *>(&lines) : &number, text,
+            {QAccessible::CharBoundary, QAccessible::WordBoundary});
     }
 
     // The character and the line at every offset, as a read-only
     // QPlainTextEdit reads them. (Qt 6.4's box answers the same line before
     // and after an offset, and its words as no other box of Qt's: the
-    // listing's words are read as a QLineEdit reads them, below.)
+    // listing's words are read as a QLineEdit reads them, above.)
     void listingReadsAsAReadOnlyTextBox_data()
     {
         QTest::addColumn<QString>("text");
@@ -304,24 +316,6 @@ private slots:
         const auto our_host = Host(ours, size, font);
         ours->setLines(HeldLines(text.split(u'\n')));
         CompareReadings(qt, ours, text, {QAccessible::CharBoundary, QAccessible::LineBoundary}, Reads::AtOnly);
-    }
-
-    void listingReadsItsWordsAsALineEdit_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("a listing line") << u"10^0 = 1 (mod 7)"_s;
-        // (Not a line that starts with a blank: Qt 6.4's line edit never
-        // answers the word at an offset of one.)
-        QTest::newRow("blanks inside and at the end") << u"12  34 "_s;
-    }
-    void listingReadsItsWordsAsALineEdit()
-    {
-        QFETCH(QString, text);
-        QLineEdit qt;
-        qt.setText(text);
-        widgets::ListingView ours;
-        ours.setLines(HeldLines({text}));
-        CompareReadings(&qt, &ours, text, {QAccessible::CharBoundary, QAccessible::WordBoundary});
     }
 
     // A screen reader reads a line up to the end of the attribute run around
