@@ -19,7 +19,7 @@
 # Usage: bench/cli_scale.sh [fattorita-cli]   (needs GNU time, libgmp-dev, libflint-dev;
 #        BIG_DIGITS=0 leaves out the 1 GB input)
 set -euo pipefail
-cli=${1:-build/check/tools/fattorita-cli}
+cli=${1:-build/check/cli/fattorita-cli}
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -5,8 +5,8 @@
 #include "evaluation/evaluation.h"
 #include "system/streams.h"
 #include "tests/native_streams.h"
-#include "tools/cli_input.h"
-#include "tools/cli_output.h"
+#include "cli/cli_input.h"
+#include "cli/cli_output.h"
 
 #include <gtest/gtest.h>
 

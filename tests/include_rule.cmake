@@ -3,9 +3,10 @@
 #   cmake -DROOT=<project> -P include_rule.cmake
 #
 #   system <- numtheory <- evaluation <- ui -> platform, ui -> widgets;
-#   app uses ui and platform; the checker (tools/cli_input, cli_output, fattorita_cli)
-#   uses evaluation and system; the screenshot tool uses ui and platform.
-#   system, the calls that differ between Linux and Windows, uses nothing.
+#   app uses ui and platform; the checker (cli) uses evaluation and system;
+#   the screenshot tool (tools/screenshots) uses ui and platform, the icon
+#   drawer (tools/icons) nothing of ours. system, the calls that differ
+#   between Linux and Windows, uses nothing.
 cmake_minimum_required(VERSION 3.25)
 set(allowed_system system)
 set(allowed_numtheory numtheory system)
@@ -14,23 +15,16 @@ set(allowed_widgets widgets)
 set(allowed_platform platform)
 set(allowed_ui ui platform widgets evaluation)
 set(allowed_app app ui platform)
-set(allowed_checker tools evaluation system)
-set(allowed_screenshots ui platform)
-set(allowed_icons)
+set(allowed_cli cli evaluation system)
+set(allowed_tools/screenshots ui platform)
+set(allowed_tools/icons)
 
 set(checked 0)
 set(failures "")
-foreach(folder system numtheory evaluation widgets platform ui app tools)
+foreach(folder system numtheory evaluation widgets platform ui app cli tools/icons tools/screenshots)
   file(GLOB sources RELATIVE ${ROOT} ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
   foreach(source ${sources})
     set(rule ${folder})
-    if(source MATCHES "^tools/(cli_input|cli_output|fattorita_cli)")
-      set(rule checker)
-    elseif(source MATCHES "^tools/screenshots")
-      set(rule screenshots)
-    elseif(source MATCHES "^tools/icons")
-      set(rule icons)
-    endif()
     file(STRINGS ${ROOT}/${source} includes REGEX "^#include \"[a-z_]+/")
     foreach(line ${includes})
       string(REGEX REPLACE "^#include \"([a-z_]+)/.*" "\\1" used "${line}")

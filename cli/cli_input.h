@@ -12,7 +12,7 @@
 #include "evaluation/digits.h"
 #include "system/memory.h"
 #include "system/streams.h"
-#include "tools/cli_output.h"
+#include "cli/cli_output.h"
 
 #include <cstdint>
 #include <memory>

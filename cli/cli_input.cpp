@@ -1,4 +1,4 @@
-#include "tools/cli_input.h"
+#include "cli/cli_input.h"
 
 #include <algorithm>
 #include <cstdint>

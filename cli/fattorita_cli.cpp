@@ -10,8 +10,8 @@
 
 #include "evaluation/evaluation.h"
 #include "system/streams.h"
-#include "tools/cli_input.h"
-#include "tools/cli_output.h"
+#include "cli/cli_input.h"
+#include "cli/cli_output.h"
 
 #include <string>
 #include <string_view>
