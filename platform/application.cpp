@@ -2,13 +2,10 @@
 
 #include "platform/access_keys.h"
 #include "platform/hints.h"
+#include "platform/look.h"
 #include "platform/message_boxes.h"
 #include "platform/session_end.h"
 #include "platform/window_state.h"
-
-#include <QFont>
-#include <QFontInfo>
-#include <QFontMetrics>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,30 +19,6 @@ QString ApplicationTitle(const QString &executable_path)
     QString name = executable_path.mid(separator + 1);
     name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
     return name.left(1) + name.mid(1).toLower();
-}
-
-QFont ClassicFont(int point_size)
-{
-    QFont font(QStringLiteral("MS Sans Serif"), point_size);
-    // Outlines only: Windows's bitmap "MS Sans Serif" has a handful of sizes
-    // and cannot follow a screen's scale, so its TrueType twin, "Microsoft
-    // Sans Serif", takes its place there.
-    font.setStyleStrategy(QFont::ForceOutline);
-    if (QFontInfo(font).family() != u"Liberation Sans")
-        return font;
-    // Liberation Sans, which stands in for it elsewhere, runs about 6% wider
-    // than the face the layouts were measured in; condensed by that much
-    // every caption fits its box. Where the text engine cannot condense it
-    // smoothly (Windows's GDI narrows it by a whole pixel a letter at once,
-    // which spreads the letters apart), its letters are set closer instead.
-    const QString sample = QStringLiteral("Inserire un numero:");
-    const int width = QFontMetrics(font).horizontalAdvance(sample);
-    QFont condensed = font;
-    condensed.setStretch(94);
-    if (QFontMetrics(condensed).horizontalAdvance(sample) * 100 >= width * 92)
-        return condensed;
-    font.setLetterSpacing(QFont::PercentageSpacing, 94);
-    return font;
 }
 
 namespace {
@@ -69,21 +42,10 @@ ProgramName &CommandLineOf(char **argv)
 
 }  // namespace
 
-QPalette ClassicPalette() { return QPalette(QColor(240, 240, 240)); }
-
 Application::Application(char **argv) : QApplication(CommandLineOf(argv).argc, CommandLineOf(argv).argv)
 {
     title_ = ApplicationTitle(applicationFilePath());
-    // The windows are laid out for these faces: Windows has them; on a Debian
-    // desktop Liberation's metrics are the closest.
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-        {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    setFont(ClassicFont(8));
-    // On Windows the controls look as this program's always have there:
-    // Windows's classic controls.
-    if (platformName() == u"windows")
-        setStyle(QStringLiteral("Windows"));
+    SetClassicLook(*this);
     // The program ends when its main window closes, whatever else is open.
     setQuitOnLastWindowClosed(false);
     InstallHintSwitch(*this);

@@ -8,8 +8,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QFont>
-#include <QPalette>
 #include <QString>
 #include <QWidget>
 
@@ -24,16 +22,6 @@ namespace platform {
 // path separator, cut at its first full stop, every character after the
 // first in lower case ("TOOLBOX.EXE" -> "Toolbox", "Report.old.exe" -> "Report").
 QString ApplicationTitle(const QString &executable_path);
-
-// The sans-serif face of the windows at the given size: "MS Sans Serif",
-// served on Windows by its TrueType twin "Microsoft Sans Serif" and
-// elsewhere by Liberation Sans, condensed to the original's widths. It is the
-// application's default font; the layouts ask for the same family.
-QFont ClassicFont(int point_size);
-
-// The windows' own face colours: a light grey face with black text, whatever
-// the desktop's colours, since the layouts ask for black captions.
-QPalette ClassicPalette();
 
 class Application : public QApplication {
     Q_OBJECT

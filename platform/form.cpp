@@ -2,6 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/geometry.h"
+#include "platform/look.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

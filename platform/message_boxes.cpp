@@ -1,7 +1,7 @@
 #include "platform/message_boxes.h"
 
+#include "platform/activation.h"
 #include "platform/geometry.h"
-#include "platform/window_state.h"
 
 #include <QApplication>
 #include <QPointer>

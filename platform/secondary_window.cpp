@@ -3,6 +3,8 @@
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/geometry.h"
+#include "platform/look.h"
+#include "platform/activation.h"
 #include "platform/window_state.h"
 
 #include <QCloseEvent>
