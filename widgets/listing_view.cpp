@@ -151,15 +151,16 @@ void ListingView::ToSelectionClipboard() const
 
 qint64 ListingView::firstVisibleLine() const { return verticalScrollBar()->value(); }
 
-QTextLayout &ListingView::Layout(qint64 line) const
+std::shared_ptr<QTextLayout> ListingView::Layout(qint64 line) const
 {
     // The cache keeps the lines near the last asked for: a walk over the
-    // whole listing (a scroll to its end) keeps no more than that.
+    // whole listing (a scroll to its end) keeps no more than that. A layout
+    // handed out lives on with whoever holds it, dropped from the cache or not.
     if (static_cast<qint64>(layouts_.size()) >= kCachedLayouts && !layouts_.contains(line))
         std::erase_if(layouts_, [line](const auto &entry) { return std::abs(entry.first - line) > kCachedLayouts / 4; });
-    std::unique_ptr<QTextLayout> &layout = layouts_[line];
+    std::shared_ptr<QTextLayout> &layout = layouts_[line];
     if (!layout) {
-        layout = std::make_unique<QTextLayout>(lines_->line(line), font());
+        layout = std::make_shared<QTextLayout>(lines_->line(line), font());
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout->setTextOption(option);
@@ -174,10 +175,10 @@ QTextLayout &ListingView::Layout(qint64 line) const
         }
         layout->endLayout();
     }
-    return *layout;
+    return layout;
 }
 
-int ListingView::LineHeight(qint64 line) const { return qCeil(Layout(line).boundingRect().height()); }
+int ListingView::LineHeight(qint64 line) const { return qCeil(Layout(line)->boundingRect().height()); }
 
 template <class Visit> void ListingView::ForEachVisibleLine(Visit visit) const
 {
@@ -250,14 +251,14 @@ QRect ListingView::characterRect(qint64 offset) const
     ForEachVisibleLine([&](qint64 n, int y) {
         if (n != line)
             return;
-        const QTextLayout &layout = Layout(n);
-        const int column = static_cast<int>(std::min<qint64>(offset - lines_->offset(n), layout.text().size()));
-        const QTextLine row = layout.lineForTextPosition(column);
+        const std::shared_ptr<const QTextLayout> layout = Layout(n);
+        const int column = static_cast<int>(std::min<qint64>(offset - lines_->offset(n), layout->text().size()));
+        const QTextLine row = layout->lineForTextPosition(column);
         if (!row.isValid())
             return;
         const qreal x = row.cursorToX(column);
         const qreal next
-            = column < layout.text().size() ? row.cursorToX(column + 1) : x + fontMetrics().averageCharWidth();
+            = column < layout->text().size() ? row.cursorToX(column + 1) : x + fontMetrics().averageCharWidth();
         rect = QRectF(kMargin + x, y + row.y(), std::max<qreal>(next - x, 1), row.height()).toAlignedRect();
     });
     return rect;
@@ -277,13 +278,13 @@ qint64 ListingView::offsetAt(QPoint point) const
     });
     // The row of that line under the pointer, or its first or last; below
     // the last line, the end of the text.
-    const QTextLayout &layout = Layout(found_line);
+    const std::shared_ptr<const QTextLayout> layout = Layout(found_line);
     if (found_line == count() - 1 && point.y() >= found_y + LineHeight(found_line))
         return lines_->length();
-    QTextLine row = layout.lineAt(0);
-    for (int i = 0; i < layout.lineCount(); ++i)
-        if (point.y() - found_y >= layout.lineAt(i).y())
-            row = layout.lineAt(i);
+    QTextLine row = layout->lineAt(0);
+    for (int i = 0; i < layout->lineCount(); ++i)
+        if (point.y() - found_y >= layout->lineAt(i).y())
+            row = layout->lineAt(i);
     return lines_->offset(found_line) + row.xToCursor(point.x() - kMargin);
 }
 
@@ -295,9 +296,9 @@ void ListingView::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::Text));
     const qint64 from = std::min(anchor_, position_), to = std::max(anchor_, position_);
     ForEachVisibleLine([&](qint64 line, int y) {
-        QTextLayout &layout = Layout(line);
+        const std::shared_ptr<QTextLayout> layout = Layout(line);
         QList<QTextLayout::FormatRange> selection;
-        const qint64 start = lines_->offset(line), end = start + layout.text().size();
+        const qint64 start = lines_->offset(line), end = start + layout->text().size();
         if (from < end && to > start) {
             QTextLayout::FormatRange range;
             range.start = static_cast<int>(std::max(from, start) - start);
@@ -306,10 +307,10 @@ void ListingView::paintEvent(QPaintEvent *)
             range.format.setForeground(palette().brush(QPalette::HighlightedText));
             selection << range;
         }
-        layout.draw(&painter, QPointF(kMargin, y), selection);
+        layout->draw(&painter, QPointF(kMargin, y), selection);
         // The caret, where the keys go, while the box has the focus.
         if (hasFocus() && position_ >= start && position_ <= end)
-            layout.drawCursor(&painter, QPointF(kMargin, y), static_cast<int>(position_ - start));
+            layout->drawCursor(&painter, QPointF(kMargin, y), static_cast<int>(position_ - start));
     });
 }
 
@@ -417,23 +418,23 @@ void ListingView::keyPressEvent(QKeyEvent *event)
 qreal ListingView::CaretX(qint64 offset) const
 {
     const qint64 line = lines_->lineAt(offset);
-    const QTextLayout &layout = Layout(line);
+    const std::shared_ptr<const QTextLayout> layout = Layout(line);
     const int column = static_cast<int>(offset - lines_->offset(line));
-    return layout.lineForTextPosition(column).cursorToX(column);
+    return layout->lineForTextPosition(column).cursorToX(column);
 }
 
 qint64 ListingView::RowMoved(qint64 offset, int rows, qreal x) const
 {
     qint64 line = lines_->lineAt(offset);
-    int row = Layout(line).lineForTextPosition(static_cast<int>(offset - lines_->offset(line))).lineNumber() + rows;
+    int row = Layout(line)->lineForTextPosition(static_cast<int>(offset - lines_->offset(line))).lineNumber() + rows;
     // Across the lines above or below, row by row of their layouts.
     while (row < 0 && line > 0)
-        row += Layout(--line).lineCount();
-    while (row >= Layout(line).lineCount() && line + 1 < count())
-        row -= Layout(line++).lineCount();
-    const QTextLayout &layout = Layout(line);
-    row = std::clamp(row, 0, layout.lineCount() - 1);
-    return lines_->offset(line) + layout.lineAt(row).xToCursor(x);
+        row += Layout(--line)->lineCount();
+    while (row >= Layout(line)->lineCount() && line + 1 < count())
+        row -= Layout(line++)->lineCount();
+    const std::shared_ptr<const QTextLayout> layout = Layout(line);
+    row = std::clamp(row, 0, layout->lineCount() - 1);
+    return lines_->offset(line) + layout->lineAt(row).xToCursor(x);
 }
 
 void ListingView::MoveCaret(Move move, bool extend)
@@ -442,9 +443,9 @@ void ListingView::MoveCaret(Move move, bool extend)
         return;
     const qint64 length = lines_->length();
     const qint64 line = lines_->lineAt(position_), start = lines_->offset(line);
-    const QTextLayout &layout = Layout(line);
+    const std::shared_ptr<const QTextLayout> layout = Layout(line);
     const int column = static_cast<int>(position_ - start);
-    const QTextLine row = layout.lineForTextPosition(column);
+    const QTextLine row = layout->lineForTextPosition(column);
     const bool vertical = move == Move::Up || move == Move::Down || move == Move::PageUp || move == Move::PageDown;
     const int direction = move == Move::Up || move == Move::PageUp ? -1 : 1;  // of a vertical move
     const qreal x = caret_x_ >= 0 ? caret_x_ : CaretX(position_);
@@ -452,9 +453,9 @@ void ListingView::MoveCaret(Move move, bool extend)
     // limit: only the lines that far are laid out, whatever the length of
     // the listing.
     const auto rows_toward = [&](int limit) {
-        int rows = direction < 0 ? row.lineNumber() : layout.lineCount() - 1 - row.lineNumber();
+        int rows = direction < 0 ? row.lineNumber() : layout->lineCount() - 1 - row.lineNumber();
         for (qint64 n = line + direction; rows < limit && n >= 0 && n < count(); n += direction)
-            rows += Layout(n).lineCount();
+            rows += Layout(n)->lineCount();
         return std::min(rows, limit);
     };
     const int page = std::max(1, verticalScrollBar()->pageStep());
@@ -463,20 +464,20 @@ void ListingView::MoveCaret(Move move, bool extend)
     case Move::Left:
         // A selection collapses to its start, as it does in a text box.
         to = !extend && hasSelectedText() ? std::min(anchor_, position_)
-            : column > 0                  ? start + layout.previousCursorPosition(column)
+            : column > 0                  ? start + layout->previousCursorPosition(column)
                                           : std::max<qint64>(position_ - 1, 0);
         break;
     case Move::Right:
         to = !extend && hasSelectedText()    ? std::max(anchor_, position_)
-            : column < layout.text().size() ? start + layout.nextCursorPosition(column)
+            : column < layout->text().size() ? start + layout->nextCursorPosition(column)
                                             : std::min(position_ + 1, length);
         break;
     case Move::WordLeft:
-        to = column > 0 ? start + layout.previousCursorPosition(column, QTextLayout::SkipWords)
+        to = column > 0 ? start + layout->previousCursorPosition(column, QTextLayout::SkipWords)
                         : std::max<qint64>(position_ - 1, 0);
         break;
     case Move::WordRight:
-        to = column < layout.text().size() ? start + layout.nextCursorPosition(column, QTextLayout::SkipWords)
+        to = column < layout->text().size() ? start + layout->nextCursorPosition(column, QTextLayout::SkipWords)
                                            : std::min(position_ + 1, length);
         break;
     case Move::Up:
@@ -499,7 +500,7 @@ void ListingView::MoveCaret(Move move, bool extend)
     case Move::RowEnd: {
         int end = row.textStart() + row.textLength();
         // A wrapped row ends before the blank it was broken at.
-        if (row.lineNumber() < layout.lineCount() - 1 && end > row.textStart() && layout.text().at(end - 1).isSpace())
+        if (row.lineNumber() < layout->lineCount() - 1 && end > row.textStart() && layout->text().at(end - 1).isSpace())
             --end;
         to = start + end;
         break;

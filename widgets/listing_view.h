@@ -109,7 +109,7 @@ private:
 
     qint64 count() const;
     // The line laid out at the box's width; kept while it is on screen.
-    QTextLayout &Layout(qint64 line) const;
+    std::shared_ptr<QTextLayout> Layout(qint64 line) const;
     int LineHeight(qint64 line) const;
     void Relayout();
     // As far as the bar scrolls (from the last lines), and its page (from the
@@ -136,7 +136,7 @@ private:
     std::shared_ptr<const Lines> lines_;
     qint64 anchor_ = 0, position_ = 0;
     qreal caret_x_ = -1;  // where moves up and down keep the caret; < 0: where it is
-    mutable std::map<qint64, std::unique_ptr<QTextLayout>> layouts_;
+    mutable std::map<qint64, std::shared_ptr<QTextLayout>> layouts_;
     // Selecting with the mouse.
     ClickCounter clicks_;
     SelectionUnit unit_;
