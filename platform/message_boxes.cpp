@@ -58,8 +58,8 @@ void Run(QMessageBox &box)
 
 void ShowOkBox(QMessageBox::Icon icon, const QString &title, const QString &message)
 {
-    const QPointer<MessageBox> box =
-        new MessageBox(icon, title, message, QMessageBox::NoButton, QApplication::activeWindow());
+    const QPointer<MessageBox> box
+        = new MessageBox(icon, title, message, QMessageBox::NoButton, QApplication::activeWindow());
     QPushButton *ok = AddButton(*box, QStringLiteral("OK"));
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);
