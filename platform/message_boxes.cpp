@@ -83,11 +83,8 @@ Answer ConfirmationBox(const QString &message)
     box->setDefaultButton(yes);
     box->setEscapeButton(cancel);  // also what closing the box answers
     Run(*box);
-    Answer answer = Answer::Cancel;
-    if (box && box->clickedButton() == yes)
-        answer = Answer::Yes;
-    else if (box && box->clickedButton() == no)
-        answer = Answer::No;
+    const QAbstractButton *clicked = box ? box->clickedButton() : nullptr;
+    const Answer answer = clicked == yes ? Answer::Yes : clicked == no ? Answer::No : Answer::Cancel;
     delete box;
     return answer;
 }

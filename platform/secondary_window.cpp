@@ -1,10 +1,10 @@
 #include "platform/secondary_window.h"
 
+#include "platform/activation.h"
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/geometry.h"
 #include "platform/look.h"
-#include "platform/activation.h"
 #include "platform/window_state.h"
 
 #include <QCloseEvent>

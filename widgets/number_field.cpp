@@ -322,16 +322,13 @@ void NumberField::inputMethodEvent(QInputMethodEvent *event)
             const qsizetype caret = e.cursor();
             const qsizetype at = std::clamp<qsizetype>(caret + from, 0, e.text().size());
             e.setSelection(at, std::clamp<qsizetype>(length, 0, e.text().size() - at));
-            if (!commit.isEmpty()) {
-                e.insert(commit);
-                return;
-            }
-            if (e.hasSelection())
-                e.insert(QString());
+            e.insert(commit);  // in place of the range, empty or not
             // Without a commit the caret goes back where it was, less what
             // was removed before it.
-            const qsizetype back = from <= 0 ? caret - std::min<qsizetype>(-from, length) : caret;
-            e.moveTo(std::clamp<qsizetype>(back, 0, e.text().size()), false);
+            if (commit.isEmpty()) {
+                const qsizetype back = from <= 0 ? caret - std::min<qsizetype>(-from, length) : caret;
+                e.moveTo(std::clamp<qsizetype>(back, 0, e.text().size()), false);
+            }
         });
     }
     preedit_ = event->preeditString();
