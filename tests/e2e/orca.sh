@@ -29,6 +29,8 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 said() { tail -n "+$((mark + 1))" "$spoken" 2>/dev/null; }
+# heard PATTERN: an utterance of this step matches, now.
+heard() { said | grep -Eq -- "$1"; }
 # step NAME: what is spoken from here on belongs to this step.
 step() {
     name=$1
@@ -41,7 +43,7 @@ step() {
 # that was spoken.
 hear() {
     for _ in $(seq $((${2:-10} * 10))); do
-        if said | grep -Eq -- "$1"; then
+        if heard "$1"; then
             echo "ok: heard /$1/"
             return 0
         fi
@@ -74,7 +76,7 @@ heard_once() {
 }
 # never PATTERN: no utterance of this step matches.
 never() {
-    said | grep -Eq -- "$1" || { echo "ok: never heard /$1/"; return 0; }
+    heard "$1" || { echo "ok: never heard /$1/"; return 0; }
     fail "$name: heard /$1/; Orca said:"
     said | sed 's/^/    | /'
 }
@@ -164,7 +166,7 @@ step "flat review (keypad 9, line by line): the result with its title"
 for _ in $(seq 12); do
     xdotool key KP_Prior
     sleep 0.5
-    said | grep -q "^E' Divisibile? SI" && break
+    heard "^E' Divisibile\? SI" && break
 done
 hear "^E' Divisibile\? SI, 1001 è divisibile per 7\.?$"
 
@@ -222,7 +224,7 @@ if [ "$cutting_orca" = no ]; then
     for _ in $(seq 5); do
         sleep 1
         xdotool key Down
-        for _ in $(seq 20); do said | grep -Eq "^Esegui\.?$" && break 2; sleep 0.1; done
+        for _ in $(seq 20); do heard "^Esegui\.?$" && break 2; sleep 0.1; done
     done
     hear "^Esegui\.?$"
 
