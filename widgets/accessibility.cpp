@@ -1,6 +1,8 @@
 #include "widgets/accessibility.h"
 
 #include "widgets/announcement.h"
+#include "widgets/controls.h"
+#include "widgets/line_accessible.h"
 #include "widgets/listing_view.h"
 #include "widgets/number_field.h"
 
@@ -8,6 +10,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QTextLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -98,11 +102,60 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 };
 
+// The text field of an editable combo box, read as Qt reads a line edit, but
+// for the selection made as the box takes the focus, which is kept from the
+// screen reader (it reads the box and its value then).
+class ComboField final : public LineAccessible<QLineEdit> {
+public:
+    using LineAccessible::LineAccessible;
+
+    int selectionCount() const override
+    {
+        return box()->hasSelectedText() && !HoldsEntrySelection(*box()) ? 1 : 0;
+    }
+
+    // Laid out as the line edit lays out its text, and placed by its caret,
+    // the one position it tells.
+    QRect characterRect(int offset) const override
+    {
+        const QString text = box()->text();
+        if (offset < 0 || offset >= text.size())
+            return QRect();
+        QTextLayout layout(text, box()->font());
+        QTextOption option;
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        // The caret's rectangle reaches as far to either side of it.
+        const QRect caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = caret.x() + caret.width() / 2
+            + qRound(line.cursorToX(offset) - line.cursorToX(box()->cursorPosition()));
+        return QRect(box()->mapToGlobal(QPoint(x, caret.y())),
+            QSize(QFontMetrics(box()->font()).horizontalAdvance(text.at(offset)), caret.height()));
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return box()->cursorPositionAt(box()->mapFromGlobal(point));
+    }
+
+protected:
+    void replace(int start, int end, const QString &text) override
+    {
+        box()->setSelection(start, end - start);
+        box()->insert(text);
+    }
+};
+
 QAccessibleInterface *Factory(const QString &class_name, QObject *object)
 {
     if (class_name == u"QComboBox")
         if (auto *combo = qobject_cast<QComboBox *>(object))
             return new ComboBox(combo);
+    if (class_name == u"QLineEdit")
+        if (auto *field = qobject_cast<QLineEdit *>(object); field && qobject_cast<QComboBox *>(field->parent()))
+            return new ComboField(field);
     if (class_name == u"widgets::Announcement")
         return Announcement::AccessibleFor(object);
     if (class_name == u"widgets::ListingView")

@@ -8,10 +8,11 @@ class QWidget;
 namespace widgets {
 
 // A combo box is named after its label, as the other inputs are, with its
-// text as its value; Qt on Linux would name it after its text. The rest of
-// what a screen reader gets from it (its list, its field, opening the list)
-// is as Qt gives it. The program's own boxes (ListingView, NumberField) are
-// read as texts, an Announcement as a notification.
+// text as its value; Qt on Linux would name it after its text. Its field is
+// read as Qt reads a line edit, without the selection made as the box takes
+// the focus; its list and opening the list are as Qt gives them. The
+// program's own boxes (ListingView, NumberField) are read as texts, an
+// Announcement as a notification.
 void InstallAccessibility();  // once is enough; more calls do nothing
 
 // The text field of an editable combo box, where the focus is, takes the

@@ -53,7 +53,58 @@ private:
     bool again_ = false;
 };
 
+// Marks the field's whole text, selected as the box takes the focus (by Tab,
+// by its access key, or by the program), as chosen for the user. A screen
+// reader hears of the box itself as it enters; Qt tells that selection first,
+// from the field, and a screen reader would read the value twice (and say
+// "unselected" on leaving).
+constexpr char kEntrySelection[] = "fattoritaEntrySelection";
+
+bool WholeTextSelected(const QLineEdit &field)
+{
+    return field.hasSelectedText() && field.selectedText().size() == field.text().size();
+}
+
+void MarkEntrySelection(QLineEdit &field, bool marked)
+{
+    field.setProperty(kEntrySelection, marked);
+}
+
+class EntrySelection final : public QObject {
+public:
+    explicit EntrySelection(QComboBox &combo) : QObject(&combo), combo_(combo)
+    {
+        // Any other selection is the user's own.
+        QLineEdit *field = combo.lineEdit();
+        connect(field, &QLineEdit::selectionChanged, this, [field] { MarkEntrySelection(*field, false); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (again_ || event->type() != QEvent::FocusIn || !combo_.lineEdit())
+            return false;
+        QLineEdit &field = *combo_.lineEdit();
+        const bool had_it = WholeTextSelected(field);
+        again_ = true;
+        QCoreApplication::sendEvent(watched, event);
+        again_ = false;
+        if (!had_it && WholeTextSelected(field))
+            MarkEntrySelection(field, true);
+        return true;
+    }
+
+private:
+    QComboBox &combo_;
+    bool again_ = false;
+};
+
 }  // namespace
+
+bool HoldsEntrySelection(const QLineEdit &field)
+{
+    return field.property(kEntrySelection).toBool() && WholeTextSelected(field);
+}
 
 void MakeFreeTextCombo(QComboBox &combo)
 {
@@ -64,6 +115,7 @@ void MakeFreeTextCombo(QComboBox &combo)
     auto *quiet = new QuietFinish(combo);
     combo.installEventFilter(quiet);
     combo.lineEdit()->installEventFilter(quiet);
+    combo.installEventFilter(new EntrySelection(combo));
 }
 
 void FocusByProgram(QWidget &control)
@@ -72,8 +124,12 @@ void FocusByProgram(QWidget &control)
     QLineEdit *edit = qobject_cast<QLineEdit *>(&control);
     if (auto *combo = qobject_cast<QComboBox *>(&control))
         edit = combo->lineEdit();
-    if (edit)
+    if (edit) {
+        const bool had_it = WholeTextSelected(*edit);
         edit->selectAll();
+        if (!had_it && qobject_cast<QComboBox *>(&control))
+            MarkEntrySelection(*edit, true);
+    }
     if (auto *field = qobject_cast<NumberField *>(&control))
         field->selectAll();
 }

@@ -34,6 +34,10 @@ template <class Handler> void OnChange(QComboBox &combo, QObject &context, Handl
 // Enter neither adds the text to the list nor completes it.
 void MakeFreeTextCombo(QComboBox &combo);
 
+// Whether the field of such a combo box holds the selection made as the box
+// took the focus, untouched since: a screen reader is not told of it.
+bool HoldsEntrySelection(const QLineEdit &field);
+
 // Moves the keyboard focus to the control as the program does. An edit box,
 // or the field of an editable combo box, selects its whole text at once:
 // when the window is not active yet (a message box has just closed) the

@@ -145,13 +145,23 @@ xdotool type --delay 150 1001
 hear_in_log "SPEECH OUTPUT: '0 ?'"
 hear_in_log "SPEECH OUTPUT: '1 ?'"
 
-step "Tab: the divisor box by its label"
+step "Tab: the divisor box by its label, its value once"
 xdotool key Tab
 hear "^Divisibie per: editable combo box"
+heard_once "(^|, )2\.?$"
+never "selected"
 
 step "where am I (keypad Enter): the divisor's field by the box's label"
 xdotool key KP_Enter
 hear "Divisibie per:"
+
+step "Tab, Shift+Tab: away from the divisor and back, nothing unselected"
+xdotool key Tab
+hear "^Esegui (push )?button"
+xdotool key shift+Tab
+hear "^Divisibie per: editable combo box"
+heard_once "(^|, )2\.?$"
+never "selected"
 
 step "7, Enter: the verdict and its sentence, once"
 xdotool type 7

@@ -8,6 +8,7 @@
 #include "ui/unit2.h"
 #include "ui/unit3.h"
 #include "ui/window_references.h"
+#include "widgets/controls.h"
 
 #include <QAccessible>
 
@@ -137,6 +138,45 @@ private slots:
         QTest::keyClick(focus, Qt::Key_Return);
         QCOMPARE(Main().Label3->text(), u"SI"_s);
         QCOMPARE(QApplication::focusWidget(), focus);
+    }
+
+    // Entering the divisor box selects its text, as Qt's boxes do. A screen
+    // reader hears of the box with its value as it enters; told of that
+    // selection as well, it would read the value twice (and "unselected" on
+    // leaving). A selection the user makes is told.
+    void divisorSelectionMadeOnEnteringIsNotTold_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Tab") << u"Tab"_s;
+        QTest::newRow("Shift+Tab") << u"Shift+Tab"_s;
+        QTest::newRow("the program's focus") << u"program"_s;
+    }
+    void divisorSelectionMadeOnEnteringIsNotTold()
+    {
+        QFETCH(QString, way);
+        QLineEdit *field = Main().ComboBox1->lineEdit();
+        Main().ComboBox1->setEditText(u"2147483647"_s);
+        if (way == u"Tab") {
+            Main().Edit1->setFocus();
+            QTest::keyClick(Main().Edit1, Qt::Key_Tab);
+        } else if (way == u"Shift+Tab") {
+            Main().BitBtn1->setFocus();
+            QTest::keyClick(Main().BitBtn1, Qt::Key_Backtab, Qt::ShiftModifier);
+        } else {
+            widgets::FocusByProgram(*Main().ComboBox1);
+        }
+        QCOMPARE(QApplication::focusWidget(), Main().ComboBox1);
+        QCOMPARE(field->selectedText(), u"2147483647"_s);
+        QAccessibleTextInterface *read = Accessible(field)->textInterface();
+        QCOMPARE(read->selectionCount(), 0);
+        QTest::keyClick(Main().ComboBox1, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(read->selectionCount(), 1);
+        int start = -1, end = -1;
+        read->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(0, 9));
+        // Chosen again by the user, the whole text is told too.
+        QTest::keyClick(Main().ComboBox1, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(read->selectionCount(), 1);
     }
 
     void secondaryWindowsReadAsDialogs_data()

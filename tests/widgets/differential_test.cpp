@@ -6,17 +6,20 @@
 // program differs on purpose name their reason.
 
 #include "widgets/accessibility.h"
+#include "widgets/controls.h"
 #include "widgets/listing_view.h"
 #include "widgets/number_field.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -262,24 +265,24 @@ private slots:
 
     // What a screen reader gets of the words and characters of a text.
     // The characters and words of one line, as a QLineEdit reads them: the
-    // number box's text, and a line of the listing. (No text that starts
-    // with a blank: Qt 6.4's line edit never answers the word at an offset
-    // of one.)
+    // number box's text, a line of the listing, and the divisor box's field
+    // (read by a class of ours, to keep the selection made on entering it from
+    // the screen reader). (No text that starts with a blank: Qt 6.4's line
+    // edit never answers the word at an offset of one.)
     void readsALineAsALineEdit_data()
     {
-        QTest::addColumn<bool>("listing");
+        QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
-        for (const bool listing : {false, true}) {
-            const char *box = listing ? "listing" : "number box";
-            QTest::addRow("%s: a number with a decimal point", box) << listing << u"4567.89"_s;
-            QTest::addRow("%s: signs inside words", box) << listing << u"12€34 z° 5"_s;
-            QTest::addRow("%s: blanks and separators", box) << listing << u"12  34+56 "_s;
-            QTest::addRow("%s: signs between blanks", box) << listing << u"10^0 = 1 (mod 7)"_s;
+        for (const char *box : {"number box", "listing", "divisor field"}) {
+            QTest::addRow("%s: a number with a decimal point", box) << box << u"4567.89"_s;
+            QTest::addRow("%s: signs inside words", box) << box << u"12€34 z° 5"_s;
+            QTest::addRow("%s: blanks and separators", box) << box << u"12  34+56 "_s;
+            QTest::addRow("%s: signs between blanks", box) << box << u"10^0 = 1 (mod 7)"_s;
         }
     }
     void readsALineAsALineEdit()
     {
-        QFETCH(bool, listing);
+        QFETCH(QString, box);
         QFETCH(QString, text);
         QLineEdit qt;
         qt.setText(text);
@@ -287,8 +290,51 @@ private slots:
         number.setText(text);
         widgets::ListingView lines;
         lines.setLines(HeldLines({text}));
-        CompareReadings(&qt, listing ? static_cast<QWidget *>(&lines) : &number, text,
-            {QAccessible::CharBoundary, QAccessible::WordBoundary});
+        QComboBox divisor;
+        divisor.setEditable(true);
+        widgets::MakeFreeTextCombo(divisor);
+        divisor.setEditText(text);
+        QWidget *ours = box == u"listing" ? static_cast<QWidget *>(&lines)
+            : box == u"number box"        ? static_cast<QWidget *>(&number)
+                                          : divisor.lineEdit();
+        CompareReadings(&qt, ours, text, {QAccessible::CharBoundary, QAccessible::WordBoundary});
+    }
+
+    // Where a screen reader finds each character of the divisor's field
+    // (placed by its caret, the one position a QLineEdit tells): as Qt's own
+    // reading places it, from the first character on, with the caret anywhere
+    // (to a pixel: each rounds in its own place).
+    void divisorFieldPlacesCharactersAsALineEdit()
+    {
+        const QString text = u"2147483647 x"_s;
+        QLineEdit qt;
+        QComboBox divisor;
+        divisor.setEditable(true);
+        divisor.setEditText(text);
+        qt.setText(text);
+        for (QWidget *box : {static_cast<QWidget *>(&qt), static_cast<QWidget *>(&divisor)}) {
+            box->resize(300, 30);
+            box->show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&divisor));
+        QAccessibleTextInterface *qt_text = QAccessible::queryAccessibleInterface(&qt)->textInterface();
+        QAccessibleTextInterface *our_text = QAccessible::queryAccessibleInterface(divisor.lineEdit())->textInterface();
+        for (const int caret : {0, 4, int(text.size())}) {
+            qt.setCursorPosition(caret);
+            divisor.lineEdit()->setCursorPosition(caret);
+            const QRect qt_first = qt_text->characterRect(0), our_first = our_text->characterRect(0);
+            for (int offset = 0; offset < text.size(); ++offset) {
+                const QRect expected = qt_text->characterRect(offset), got = our_text->characterRect(offset);
+                QVERIFY2(std::abs((got.x() - our_first.x()) - (expected.x() - qt_first.x())) <= 1
+                        && got.width() == expected.width(),
+                    qPrintable(u"caret %1, offset %2: Qt x %3 width %4, ours x %5 width %6"_s.arg(caret)
+                                   .arg(offset)
+                                   .arg(expected.x() - qt_first.x())
+                                   .arg(expected.width())
+                                   .arg(got.x() - our_first.x())
+                                   .arg(got.width())));
+            }
+        }
     }
 
     // The character and the line at every offset, as a read-only
@@ -340,8 +386,11 @@ private slots:
         number.setText(QString(text).replace(u'\n', u' '));
         widgets::ListingView listing;
         listing.setLines(HeldLines(text.split(u'\n')));
-        const std::pair<const char *, QWidget *> boxes[]
-            = {{"QPlainTextEdit", &qt}, {"NumberField", &number}, {"ListingView", &listing}};
+        QComboBox divisor;
+        divisor.setEditable(true);
+        divisor.setEditText(QString(text).replace(u'\n', u' '));
+        const std::pair<const char *, QWidget *> boxes[] = {{"QPlainTextEdit", &qt}, {"NumberField", &number},
+            {"ListingView", &listing}, {"the divisor field", divisor.lineEdit()}};
         for (const auto &[name, box] : boxes) {
             QAccessibleTextInterface *read = QAccessible::queryAccessibleInterface(box)->textInterface();
             QCOMPARE(read->characterCount(), text.size());
