@@ -38,13 +38,14 @@ std::string VerdictSentence(Integer sum, std::string_view number_text, std::stri
     return sentence;
 }
 
-void Evaluation::Record(std::uint64_t place, Integer r, Integer k, Listing &listing)
+bool Evaluation::ListResidues(std::uint64_t first, std::span<const Integer> residues, Integer k, Listing &listing)
 {
-    if (r == state_.FirstResidue)
-        state_.PeriodClosed = true;
     if (state_.PeriodClosed)
-        return;
-    listing.AppendPowers(place, std::span(&r, 1), k);
+        return false;
+    const auto closing = std::find(residues.begin(), residues.end(), state_.FirstResidue);
+    listing.AppendPowers(first, residues.first(static_cast<std::size_t>(closing - residues.begin())), k);
+    state_.PeriodClosed = closing != residues.end();
+    return !state_.PeriodClosed;
 }
 
 Integer Evaluation::PowerResidue(Integer base, Integer exp, Integer k, Listing &listing)
@@ -53,7 +54,7 @@ Integer Evaluation::PowerResidue(Integer base, Integer exp, Integer k, Listing &
     const numtheory::Modulus m(static_cast<std::uint32_t>(k));
     const auto r
         = static_cast<Integer>(m.Pow(m.Reduce(static_cast<std::uint64_t>(base)), static_cast<std::uint64_t>(exp)));
-    Record(static_cast<std::uint64_t>(exp), r, k, listing);
+    ListResidues(static_cast<std::uint64_t>(exp), std::span(&r, 1), k, listing);
     return r;
 }
 
@@ -124,14 +125,16 @@ void Evaluation::ListPlaces(std::uint64_t places, Integer k, Listing &listing)
                 lane[j] = m.Mul(lane[j], step);
             }
         }
-        if (first == 0)
+        std::span<const Integer> residues(batch, count);
+        std::uint64_t place = first;
+        if (first == 0) {
+            ListResidues(0, residues.first(1), k, listing);
             state_.FirstResidue = batch[0];
-        const Integer *const closing = std::find(batch + (first == 0 ? 1 : 0), batch + count, state_.FirstResidue);
-        listing.AppendPowers(first, std::span(batch, closing), k);
-        if (closing != batch + count) {
-            state_.PeriodClosed = true;
-            return;
+            residues = residues.subspan(1);
+            place = 1;
         }
+        if (!ListResidues(place, residues, k, listing))
+            return;
     }
 }
 

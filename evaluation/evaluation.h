@@ -102,12 +102,12 @@ public:
     // "10^exp = r (mod k)" while the period is open; a residue equal to
     // FirstResidue closes it first.
     //
-    // This is the exercise's step for one place, computed afresh. Run does
-    // not call it: it carries each place's residue on to the next and stops
-    // listing once the period closes, which is linear in the number's length
-    // where a fresh power per place would be quadratic. PowerResidue stays as
-    // the definition of a listing line and of when the period closes; its
-    // tests pin the rules Run must keep.
+    // This is the exercise's step for one place, computed afresh. Run
+    // computes its residues otherwise, each place's from the one before and
+    // eight places at a time, a batch of lines at a time, which is linear in
+    // the number's length where a fresh power per place would cost a power
+    // each; both list through the same rule (ListResidues), which this
+    // step's tests pin.
     Integer PowerResidue(Integer base, Integer exp, Integer k, Listing &listing);
 
     // The whole run: clears the listing, checks the divisor, then the number,
@@ -133,7 +133,10 @@ private:
     // counted wider than an Integer so that a number text of more than 2^31
     // characters still gets the right place in its lines.
     void ListPlaces(std::uint64_t places, Integer k, Listing &listing);
-    void Record(std::uint64_t place, Integer r, Integer k, Listing &listing);
+    // The lines of the places first, first + 1, ... with these residues,
+    // each while the period is open: a residue equal to FirstResidue closes
+    // it first. Whether it is still open.
+    bool ListResidues(std::uint64_t first, std::span<const Integer> residues, Integer k, Listing &listing);
 
     ListingState state_;
 };
