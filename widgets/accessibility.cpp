@@ -11,9 +11,10 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QTextLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -38,13 +39,39 @@ QString NameOf(const QWidget &control)
     return control.accessibleName().isEmpty() ? BuddyCaption(control) : control.accessibleName();
 }
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+using ComboBoxBase = QAccessibleAttributesInterface;
+#else
+struct ComboBoxBase {};
+#endif
+
 // Asked for while the combo box is being built, before it is made editable:
 // what it is is looked up each time.
-class ComboBox final : public QAccessibleWidget {
+class ComboBox final : public QAccessibleWidget, public ComboBoxBase {
 public:
     explicit ComboBox(QComboBox *combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
 
     QComboBox *combo() const { return static_cast<QComboBox *>(object()); }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Newer screen readers read an editable combo box's value from a field
+    // they recognise as a one-line entry, which no Qt field says it is, and
+    // else from the box's name (its label here); they take the value text
+    // attribute first.
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::AttributesInterface)
+            return static_cast<QAccessibleAttributesInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QList<QAccessible::Attribute> attributeKeys() const override { return {QAccessible::Attribute::Custom}; }
+    QVariant attributeValue(QAccessible::Attribute key) const override
+    {
+        if (key != QAccessible::Attribute::Custom)
+            return QVariant();
+        return QVariant::fromValue(QHash<QString, QString>{{ QStringLiteral("valuetext"), combo()->currentText() }});
+    }
+#endif
 
     QString text(QAccessible::Text t) const override
     {
@@ -109,10 +136,7 @@ class ComboField final : public LineAccessible<QLineEdit> {
 public:
     using LineAccessible::LineAccessible;
 
-    int selectionCount() const override
-    {
-        return box()->hasSelectedText() && !HoldsEntrySelection(*box()) ? 1 : 0;
-    }
+    int selectionCount() const override { return box()->hasSelectedText() && !HoldsEntrySelection(*box()) ? 1 : 0; }
 
     // Laid out as the line edit lays out its text, and placed by its caret,
     // the one position it tells.
@@ -130,8 +154,8 @@ public:
         layout.endLayout();
         // The caret's rectangle reaches as far to either side of it.
         const QRect caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        const int x = caret.x() + caret.width() / 2
-            + qRound(line.cursorToX(offset) - line.cursorToX(box()->cursorPosition()));
+        const int x
+            = caret.x() + caret.width() / 2 + qRound(line.cursorToX(offset) - line.cursorToX(box()->cursorPosition()));
         return QRect(box()->mapToGlobal(QPoint(x, caret.y())),
             QSize(QFontMetrics(box()->font()).horizontalAdvance(text.at(offset)), caret.height()));
     }
@@ -186,9 +210,8 @@ void DescribeByPanel(QWidget &window, QWidget &panel)
 {
     QList<QLabel *> labels = panel.findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
     labels.removeIf([](const QLabel *label) { return label->text().isEmpty(); });  // pictures
-    std::stable_sort(labels.begin(), labels.end(), [](const QLabel *a, const QLabel *b) {
-        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-    });
+    std::stable_sort(labels.begin(), labels.end(),
+        [](const QLabel *a, const QLabel *b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
     QStringList texts;
     for (QLabel *label : labels) {
         texts << label->text().simplified();

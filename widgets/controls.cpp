@@ -65,10 +65,7 @@ bool WholeTextSelected(const QLineEdit &field)
     return field.hasSelectedText() && field.selectedText().size() == field.text().size();
 }
 
-void MarkEntrySelection(QLineEdit &field, bool marked)
-{
-    field.setProperty(kEntrySelection, marked);
-}
+void MarkEntrySelection(QLineEdit &field, bool marked) { field.setProperty(kEntrySelection, marked); }
 
 class EntrySelection final : public QObject {
 public:

@@ -90,8 +90,8 @@ private slots:
             row("Memo1", QAccessible::EditableText, u"Congruenze:"_s, QString(), QString(), true);
             row("GroupBox1", QAccessible::Grouping, u"E' Divisibile? "_s + verdict, sentence, QString(), true);
             // The label, which a review of the window reads, holds it all.
-            row("Label3", QAccessible::StaticText, u"E' Divisibile? "_s + verdict + u", "_s + sentence, sentence, QString(),
-                evaluated);
+            row("Label3", QAccessible::StaticText, u"E' Divisibile? "_s + verdict + u", "_s + sentence, sentence,
+                QString(), evaluated);
         };
         rows("start-up", Stage::StartUp, u"X"_s, false, kNotEvaluated, QString(), u"2"_s);
         rows("after a run", Stage::AfterARun, u"SI"_s, true, u"1001 è divisibile per 7"_s, u"1001"_s, u"7"_s);

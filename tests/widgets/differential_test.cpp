@@ -72,12 +72,12 @@ QString Clipboard(QClipboard::Mode mode) { return QApplication::clipboard()->tex
 
 // A QLineEdit or our number box: the same questions answer both.
 template <class LineBox>
-    requires requires(const LineBox &box) { box.selectionEnd(); }
+requires requires(const LineBox &box) { box.selectionEnd(); }
 Seen SeenIn(const LineBox &box)
 {
-    const qsizetype anchor = !box.hasSelectedText()                   ? box.cursorPosition()
-        : box.cursorPosition() == box.selectionStart()                ? box.selectionEnd()
-                                                                      : box.selectionStart();
+    const qsizetype anchor = !box.hasSelectedText()    ? box.cursorPosition()
+        : box.cursorPosition() == box.selectionStart() ? box.selectionEnd()
+                                                       : box.selectionStart();
     return {box.text(), box.cursorPosition(), anchor, box.selectedText(), Clipboard(QClipboard::Clipboard),
         Clipboard(QClipboard::Selection)};
 }
@@ -411,16 +411,18 @@ private slots:
         QTest::addColumn<Steps>("steps");
         QTest::addColumn<QString>("clip");
         QTest::addColumn<QString>("difference");
-        const auto row = [&](const char *name, const QString &start, const Steps &steps, const QString &clip = u"CLIP"_s,
-                             const QString &difference = QString()) {
+        const auto row = [&](const char *name, const QString &start, const Steps &steps,
+                             const QString &clip = u"CLIP"_s, const QString &difference = QString()) {
             QTest::newRow(name) << start << steps << clip << difference;
         };
         row("Shift+End offers the X11 selection", u"12345"_s, {K(Qt::Key_Home), K(Qt::Key_End, Qt::ShiftModifier)});
         row("Shift+Ctrl+Left offers it", u"12 34"_s, {K(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier)});
         row("Ctrl+A offers it", u"12 34"_s, {K(Qt::Key_A, Qt::ControlModifier)});
         row("Right with a selection goes to its end", u"12345"_s,
-            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right)});
-        row("Ctrl+K cuts to the end", u"123456"_s, {K(Qt::Key_Home), K(Qt::Key_Right), K(Qt::Key_K, Qt::ControlModifier)});
+            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier),
+                K(Qt::Key_Right)});
+        row("Ctrl+K cuts to the end", u"123456"_s,
+            {K(Qt::Key_Home), K(Qt::Key_Right), K(Qt::Key_K, Qt::ControlModifier)});
         row("Ctrl+U cuts the whole line", u"123456"_s, {K(Qt::Key_Left), K(Qt::Key_U, Qt::ControlModifier)});
         row("typing undoes at once", u"1"_s, {T(u"234"_s), K(Qt::Key_Z, Qt::ControlModifier)});
         row("Backspaces undo at once, the caret where they started", u"123456"_s,
@@ -439,7 +441,8 @@ private slots:
             {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier),
                 K(Qt::Key_X, Qt::ControlModifier), K(Qt::Key_Z, Qt::ControlModifier),
                 K(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier)});
-        row("a paste comes back in one", u"12"_s, {K(Qt::Key_V, Qt::ControlModifier), K(Qt::Key_Z, Qt::ControlModifier)});
+        row("a paste comes back in one", u"12"_s,
+            {K(Qt::Key_V, Qt::ControlModifier), K(Qt::Key_Z, Qt::ControlModifier)});
         row("Ctrl+Right stops at blanks and separators, not at other signs", u"12€34 z° 4567.89"_s,
             {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ControlModifier), K(Qt::Key_Right, Qt::ControlModifier),
                 K(Qt::Key_Right, Qt::ControlModifier), K(Qt::Key_Right, Qt::ControlModifier),
@@ -459,10 +462,12 @@ private slots:
             {K(Qt::Key_End), At(Step::Click, 150), At(Step::Click, 300)});
         row("a click in a long number at its start", QString(300, u'7'), {K(Qt::Key_Home), At(Step::Click, 150)});
         // Where a click lands tells how far the box is scrolled.
-        row("Backspace at the end of a long number keeps its end at the right edge", QString(150, u'7') + QString(150, u'8'),
+        row("Backspace at the end of a long number keeps its end at the right edge",
+            QString(150, u'7') + QString(150, u'8'),
             {K(Qt::Key_End), K(Qt::Key_Backspace), At(Step::Click, 150), K(Qt::Key_End), K(Qt::Key_Backspace),
                 K(Qt::Key_Backspace), At(Step::Click, 300)});
-        row("typing at the end of a long number", QString(300, u'7'), {K(Qt::Key_End), T(u"12"_s), At(Step::Click, 250)});
+        row("typing at the end of a long number", QString(300, u'7'),
+            {K(Qt::Key_End), T(u"12"_s), At(Step::Click, 250)});
         // An input method composes, then commits; over a selection both
         // take its place, and a replacement range counts from the caret.
         row("an input method's commit at the caret", u"1234"_s, {K(Qt::Key_Left), Im(u"9"_s)});
@@ -474,8 +479,8 @@ private slots:
         row("an input method replaces the characters before the caret", u"123456"_s,
             {K(Qt::Key_Left), Im(u"0"_s, {}, -2, 2)});
         row("an input method's replacement with a selection", u"123456"_s,
-            {K(Qt::Key_Home), K(Qt::Key_Right), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier),
-                Im(u"0"_s, {}, 1, 1)});
+            {K(Qt::Key_Home), K(Qt::Key_Right), K(Qt::Key_Right, Qt::ShiftModifier),
+                K(Qt::Key_Right, Qt::ShiftModifier), Im(u"0"_s, {}, 1, 1)});
         row("an input method's commit moved from the caret", u"1234"_s, {K(Qt::Key_Home), Im(u"9"_s, {}, 2, 0)});
         row("an input method's replacement without a commit", u"123456"_s, {K(Qt::Key_End), Im(QString(), {}, -3, 2)});
         row("pasting several lines keeps them all", u"1"_s, {K(Qt::Key_V, Qt::ControlModifier)}, u"11\n22\n33"_s,
@@ -514,9 +519,10 @@ private slots:
         QTest::addColumn<QString>("difference");
         const int line = QFontMetrics(Font(u"Liberation Mono"_s)).lineSpacing();
         const auto y = [line](int n) { return 4 + n * line + line / 2; };
-        const auto row = [](const char *name, const Steps &steps, int width = 185, const QString &difference = QString()) {
-            QTest::newRow(name) << steps << width << difference;
-        };
+        const auto row
+            = [](const char *name, const Steps &steps, int width = 185, const QString &difference = QString()) {
+                  QTest::newRow(name) << steps << width << difference;
+              };
         row("Ctrl+A offers the X11 selection", {K(Qt::Key_A, Qt::ControlModifier)});
         row("Ctrl+C copies the selection", {K(Qt::Key_A, Qt::ControlModifier), K(Qt::Key_C, Qt::ControlModifier)});
         row("a click, then Shift+click", {At(Step::Click, 30, y(1)), At(Step::ShiftClick, 60, y(3))});
@@ -539,11 +545,13 @@ private slots:
                 K(Qt::Key_Left, Qt::ControlModifier), K(Qt::Key_Left, Qt::ControlModifier)});
         row("Shift with the arrows selects, the anchor stays",
             {At(Step::Click, 30, y(1)), K(Qt::Key_Down, Qt::ShiftModifier), K(Qt::Key_End, Qt::ShiftModifier),
-                K(Qt::Key_Left, Qt::ShiftModifier), K(Qt::Key_Up, Qt::ShiftModifier), K(Qt::Key_Up, Qt::ShiftModifier)});
+                K(Qt::Key_Left, Qt::ShiftModifier), K(Qt::Key_Up, Qt::ShiftModifier),
+                K(Qt::Key_Up, Qt::ShiftModifier)});
         row("Left and Right end a selection at its ends",
             {At(Step::Click, 30, y(1)), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier),
                 K(Qt::Key_Left), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right)});
-        row("Ctrl+Shift+End selects to the end", {At(Step::Click, 30, y(4)), K(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier)});
+        row("Ctrl+Shift+End selects to the end",
+            {At(Step::Click, 30, y(4)), K(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier)});
         row("Page Down and Page Up", {K(Qt::Key_PageDown), K(Qt::Key_PageUp), K(Qt::Key_PageDown, Qt::ShiftModifier)});
         row("wrapped lines: Down goes a row at a time",
             {K(Qt::Key_Right), K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Up)}, 70);
