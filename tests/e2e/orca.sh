@@ -145,10 +145,12 @@ xdotool type --delay 150 1001
 hear_in_log "SPEECH OUTPUT: '0 ?'"
 hear_in_log "SPEECH OUTPUT: '1 ?'"
 
+# Orca 43 reads the value as an utterance of its own, Orca 48 at the end of
+# the box's.
 step "Tab: the divisor box by its label, its value once"
 xdotool key Tab
 hear "^Divisibie per: editable combo box"
-heard_once "(^|, )2\.?$"
+heard_once "(^|,? )2\.?$"
 never "selected"
 
 step "where am I (keypad Enter): the divisor's field by the box's label"
@@ -160,7 +162,7 @@ xdotool key Tab
 hear "^Esegui (push )?button"
 xdotool key shift+Tab
 hear "^Divisibie per: editable combo box"
-heard_once "(^|, )2\.?$"
+heard_once "(^|,? )2\.?$"
 never "selected"
 
 step "7, Enter: the verdict and its sentence, once"

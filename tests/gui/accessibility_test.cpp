@@ -121,8 +121,17 @@ private slots:
         QCOMPARE(!read->state().disabled, enabled);
         if (control == u"Memo1")
             QVERIFY(read->state().readOnly);
-        if (control == u"ComboBox1")
+        if (control == u"ComboBox1") {
             QVERIFY(read->state().editable);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            // What newer screen readers take as an editable combo box's value.
+            auto *attributes
+                = static_cast<QAccessibleAttributesInterface *>(read->interface_cast(QAccessible::AttributesInterface));
+            QVERIFY(attributes);
+            QCOMPARE(attributes->attributeValue(QAccessible::Attribute::Custom).value<QHash<QString, QString>>(),
+                (QHash<QString, QString>{{u"valuetext"_s, value}}));
+#endif
+        }
     }
 
     // What is read after a run is in the table above; the announcement itself
