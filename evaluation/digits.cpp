@@ -245,16 +245,6 @@ std::optional<DecimalFold> FoldInHalves(std::uint64_t length, const PartFolder &
 DecimalFold FoldDecimal(std::string_view text, Integer k) { return FoldWhole(text, k); }
 DecimalFold FoldDecimal(std::u16string_view text, Integer k) { return FoldWhole(text, k); }
 
-std::size_t TrailingDigitCount(std::string_view text) { return ChosenKernels().trailing(text.data(), text.size()); }
-
-std::optional<Integer> DecimalResidue(std::string_view text, Integer k)
-{
-    const DecimalFold fold = FoldDecimal(text, k);
-    if (!fold.all_digits())
-        return std::nullopt;
-    return fold.residue();
-}
-
 void SetDigitPass(DigitPass pass)
 {
     vector_pass = pass.vector;

@@ -60,13 +60,6 @@ DecimalFold FoldDecimal(std::u16string_view text, Integer k);
 using PartFolder = std::function<std::optional<DecimalFold>(std::uint64_t from, std::uint64_t to)>;
 std::optional<DecimalFold> FoldInHalves(std::uint64_t length, const PartFolder &fold);
 
-// How many characters at the end of the text are the digits 0 to 9.
-std::size_t TrailingDigitCount(std::string_view text);
-
-// The value of the text modulo k >= 1 when it is made only of digits;
-// nothing otherwise.
-std::optional<Integer> DecimalResidue(std::string_view text, Integer k);
-
 // How the pass runs: with the vector kernels where the processor has them,
 // and from what length a text is split between two threads. The default is
 // the fastest; the tests run their tables under each.

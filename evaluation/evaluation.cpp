@@ -20,13 +20,6 @@ char *WritePowerLine(char *out, std::uint64_t place, Integer residue, Integer k)
     return out;
 }
 
-void LineList::AppendPowers(std::uint64_t first, std::span<const Integer> residues, Integer k)
-{
-    char line[kMaxPowerLineLength];
-    for (const Integer residue : residues)
-        lines.emplace_back(line, static_cast<std::size_t>(WritePowerLine(line, first++, residue, k) - line));
-}
-
 std::string_view VerdictMiddle(bool divisible) { return divisible ? " è divisibile per " : " non è divisibile per "; }
 
 std::string VerdictSentence(Integer sum, std::string_view number_text, std::string_view divisor_text)

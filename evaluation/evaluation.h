@@ -36,15 +36,6 @@ public:
     virtual void AppendPowers(std::uint64_t first, std::span<const Integer> residues, Integer k) = 0;
 };
 
-// A plain list of lines.
-class LineList final : public Listing {
-public:
-    void Clear() override { lines.clear(); }
-    void AppendPowers(std::uint64_t first, std::span<const Integer> residues, Integer k) override;
-
-    std::vector<std::string> lines;
-};
-
 // The two fields that govern the listing across the places of one run.
 struct ListingState {
     Integer FirstResidue = 0;   // residue of place 0 once evaluated, else 0

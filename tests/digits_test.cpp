@@ -5,13 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 using fattorita::Integer;
+
+// The text's value modulo k when it is made only of digits, read by the
+// run's own pass; nothing otherwise.
+std::optional<Integer> DecimalResidue(std::string_view text, Integer k)
+{
+    const fattorita::DecimalFold fold = fattorita::FoldDecimal(text, k);
+    if (!fold.all_digits())
+        return std::nullopt;
+    return fold.residue();
+}
+
+// How many characters at the end of the text the pass finds to be digits.
+std::size_t TrailingDigitCount(std::string_view text) { return fattorita::FoldDecimal(text, 7).trailing_digits(); }
 
 std::optional<Integer> Horner(const std::string &digits, Integer k)
 {
@@ -26,7 +41,7 @@ TEST(DecimalResidueTest, AgreesWithHornerAcrossBlockBoundaries)
             std::string digits(length, '0');
             for (char &c : digits)
                 c = static_cast<char>('0' + random() % 10);
-            ASSERT_EQ(fattorita::DecimalResidue(digits, k), Horner(digits, k)) << "k " << k << ", " << digits;
+            ASSERT_EQ(DecimalResidue(digits, k), Horner(digits, k)) << "k " << k << ", " << digits;
         }
     }
 }
@@ -35,8 +50,8 @@ TEST(DecimalResidueTest, LargestDigitsAndLargestModulus)
 {
     for (const std::size_t length : {64u, 100000u, 100037u}) {
         const std::string nines(length, '9');
-        EXPECT_EQ(fattorita::DecimalResidue(nines, 2147483647), Horner(nines, 2147483647)) << length;
-        EXPECT_EQ(fattorita::DecimalResidue(nines, 2147483646), Horner(nines, 2147483646)) << length;
+        EXPECT_EQ(DecimalResidue(nines, 2147483647), Horner(nines, 2147483647)) << length;
+        EXPECT_EQ(DecimalResidue(nines, 2147483646), Horner(nines, 2147483646)) << length;
     }
 }
 
@@ -51,7 +66,7 @@ TEST(DecimalResidueTest, RefusesAnyNonDigitWhereverItStands)
         for (std::size_t at = 0; at < digits.size(); ++at) {
             std::string text = digits;
             text[at] = static_cast<char>(byte);
-            ASSERT_EQ(fattorita::DecimalResidue(text, 7), std::nullopt) << "byte " << byte << " at " << at;
+            ASSERT_EQ(DecimalResidue(text, 7), std::nullopt) << "byte " << byte << " at " << at;
         }
     }
 }
@@ -65,13 +80,13 @@ TEST(TrailingDigitCountTest, StopsAtTheRightmostNonDigitWhateverTheByte)
             for (std::size_t at = 0; at < length; ++at) {
                 std::string text(length, '5');
                 text[at] = static_cast<char>(byte);
-                ASSERT_EQ(fattorita::TrailingDigitCount(text), length - at - 1)
+                ASSERT_EQ(TrailingDigitCount(text), length - at - 1)
                     << "byte " << byte << " at " << at << " of " << length;
             }
         }
     }
-    EXPECT_EQ(fattorita::TrailingDigitCount(""), 0u);
-    EXPECT_EQ(fattorita::TrailingDigitCount(std::string(1000, '0')), 1000u);
+    EXPECT_EQ(TrailingDigitCount(""), 0u);
+    EXPECT_EQ(TrailingDigitCount(std::string(1000, '0')), 1000u);
 }
 
 std::string RandomDigits(std::mt19937_64 &random, std::size_t length)

@@ -5,6 +5,7 @@
 
 #include "evaluation/evaluation.h"
 #include "tests/printers.h"
+#include "tests/reference/line_list.h"
 #include "tests/reference/literal_run.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ TEST(EquivalenceTest, RealRunAgreesWithTheLiteralSteps)
 
         const fattorita::ListingState before{static_cast<fattorita::Integer>(random() % 3), random() % 2 == 0};
         fattorita::Evaluation real(before);
-        fattorita::LineList real_listing;
+        reference::LineList real_listing;
         literal::Run literal_run{before, {}};
 
         SCOPED_TRACE("round " + std::to_string(round) + ", divisor \"" + divisor + "\", length "
@@ -60,7 +61,7 @@ TEST(EquivalenceTest, RealRunAgreesWithTheLiteralSteps)
         for (const char c : number)
             wide.push_back(static_cast<unsigned char>(c));
         fattorita::Evaluation window(before);
-        fattorita::LineList window_listing;
+        reference::LineList window_listing;
         const fattorita::Decision decision = window.Decide(std::u16string_view(wide), divisor, window_listing);
         if (const auto *verdict = std::get_if<fattorita::Verdict>(&outcome)) {
             ASSERT_EQ(decision, fattorita::Decision(verdict->divisible));

@@ -1,5 +1,6 @@
 #include "evaluation/evaluation.h"
 #include "tests/printers.h"
+#include "tests/reference/line_list.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using fattorita::Evaluation;
 using fattorita::Input;
 using fattorita::InputError;
 using fattorita::Integer;
-using fattorita::LineList;
+using reference::LineList;
 using fattorita::ListingState;
 using fattorita::Verdict;
 using Lines = std::vector<std::string>;

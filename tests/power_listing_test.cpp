@@ -4,6 +4,7 @@
 
 #include "evaluation/evaluation.h"
 #include "evaluation/power_listing.h"
+#include "tests/reference/line_list.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 namespace {
 
 using fattorita::Evaluation;
-using fattorita::LineList;
+using reference::LineList;
 using fattorita::PowerListing;
 
 std::string Joined(const std::vector<std::string> &lines)

@@ -93,10 +93,6 @@ void ListingView::setLines(std::shared_ptr<const Lines> lines)
 
 void ListingView::clear() { setLines(nullptr); }
 
-QString ListingView::toPlainText() const { return lines_ ? lines_->text(0, lines_->length()) : QString(); }
-
-qint64 ListingView::blockCount() const { return std::max<qint64>(1, count()); }
-
 void ListingView::setSelection(qint64 anchor, qint64 position)
 {
     const qint64 length = lines_ ? lines_->length() : 0;

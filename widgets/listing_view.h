@@ -51,11 +51,6 @@ public:
     void clear();
     const std::shared_ptr<const Lines> &lines() const { return lines_; }
 
-    // The whole text, and as many lines as a text document of it has (an
-    // empty one has one). For small listings: tests, tools.
-    QString toPlainText() const;
-    qint64 blockCount() const;
-
     // The selection, between the anchor (where it was started) and the
     // position (where it was extended to).
     qint64 anchor() const { return anchor_; }

@@ -3,6 +3,7 @@
 // of "Esegui", and the exit command with its question.
 
 #include "tests/gui/support.h"
+#include "tests/listing_text.h"
 
 #include "platform/hints.h"
 #include "ui/unit1.h"
@@ -36,7 +37,7 @@ struct Looks {
 Looks Now()
 {
     return {Main().Edit1->text(), Main().ComboBox1->currentText(), Main().Label3->text(),
-        platform::Hint(*Main().Label3), platform::Hint(*Main().GroupBox1), Main().Memo1->toPlainText(),
+        platform::Hint(*Main().Label3), platform::Hint(*Main().GroupBox1), listing::Text(*Main().Memo1),
         Main().Label3->isEnabled(), Form1->focusWidget()};
 }
 
@@ -46,7 +47,7 @@ void ExpectNotEvaluated()
     QVERIFY(!Main().Label3->isEnabled());
     QCOMPARE(platform::Hint(*Main().Label3), kNotEvaluated);
     QCOMPARE(platform::Hint(*Main().GroupBox1), kNotEvaluated);
-    QCOMPARE(Main().Memo1->toPlainText(), QString());
+    QCOMPARE(listing::Text(*Main().Memo1), QString());
 }
 
 void ExpectStartUpLook()

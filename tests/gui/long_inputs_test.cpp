@@ -4,9 +4,11 @@
 // number of a million digits, and takes a paste of a hundred million.
 
 #include "tests/gui/support.h"
+#include "tests/listing_text.h"
 
 #include "evaluation/evaluation.h"
 #include "platform/hints.h"
+#include "tests/reference/line_list.h"
 #include "ui/unit1.h"
 #include "ui/window_references.h"
 
@@ -28,7 +30,7 @@ using support::Main;
 // The lines the run itself produces for these inputs, joined as the listing's text.
 QString RunLines(const QString &number, const QString &divisor)
 {
-    fattorita::LineList lines;
+    reference::LineList lines;
     fattorita::Evaluation evaluation;
     const QByteArray n = number.toUtf8(), d = divisor.toUtf8();
     evaluation.Run(std::string_view(n.data(), static_cast<std::size_t>(n.size())),
@@ -82,7 +84,7 @@ private slots:
         const QString number = Digits(static_cast<std::size_t>(length), static_cast<std::uint64_t>(length));
         Evaluate(number, divisor);
         const QString expected = RunLines(number, divisor);
-        QCOMPARE(Main().Memo1->toPlainText(), expected);
+        QCOMPARE(listing::Text(*Main().Memo1), expected);
         Main().Memo1->setFocus();
         QTest::keyClick(Main().Memo1, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(Main().Memo1, Qt::Key_C, Qt::ControlModifier);
@@ -94,7 +96,7 @@ private slots:
         const QString number = Digits(1000000, 1);
         Evaluate(number, u"2"_s);
         widgets::ListingView *memo = Main().Memo1;
-        QCOMPARE(memo->blockCount(), 1000000);
+        QCOMPARE(listing::BlockCount(*memo), 1000000);
         memo->setFocus();
 
         // To the end and back: the last line is on screen, then the first.

@@ -3,6 +3,7 @@
 // it shows up in the controls.
 
 #include "tests/gui/support.h"
+#include "tests/listing_text.h"
 
 #include "platform/hints.h"
 #include "ui/unit1.h"
@@ -23,7 +24,7 @@ using support::Main;
 
 QWidget *Control(const QString &name) { return Form1->findChild<QWidget *>(name); }
 
-QStringList Lines() { return Main().Memo1->toPlainText().split(u'\n', Qt::SkipEmptyParts); }
+QStringList Lines() { return listing::Text(*Main().Memo1).split(u'\n', Qt::SkipEmptyParts); }
 
 using support::Caption;
 using support::Evaluate;
@@ -121,11 +122,11 @@ private slots:
     void listingIsReadOnlyAndWrapsItsLongLines()
     {
         Evaluate(u"4294967294"_s, u"2147483647"_s);
-        const QString before = Main().Memo1->toPlainText();
+        const QString before = listing::Text(*Main().Memo1);
         Main().Memo1->setFocus();
         QTest::keyClicks(Main().Memo1, u"123"_s);
         QTest::keyClick(Main().Memo1, Qt::Key_Backspace);
-        QCOMPARE(Main().Memo1->toPlainText(), before);
+        QCOMPARE(listing::Text(*Main().Memo1), before);
         // "10^9 = 1000000000 (mod 2147483647)" is wider than the box: its end
         // stands on a row below its start, and inside the box.
         const qint64 start = before.indexOf(u"10^9 "_s), end = before.size() - 1;
@@ -343,7 +344,7 @@ private slots:
         Main().ComboBox1->lineEdit()->end(false);
         change();
         QCOMPARE(Main().Label3->text(), resets ? QStringLiteral("X") : QStringLiteral("SI"));
-        QCOMPARE(Main().Memo1->toPlainText().isEmpty(), resets);
+        QCOMPARE(listing::Text(*Main().Memo1).isEmpty(), resets);
     }
 
     void hintsShowWhereTheirSwitchIsOn()
@@ -572,7 +573,7 @@ private slots:
         Main().ComboBox1->setEditText(QStringLiteral("2"));
         QTest::mouseClick(Main().BitBtn1, Qt::LeftButton);
         QCOMPARE(Main().Label3->text(), QStringLiteral("NO"));
-        QCOMPARE(Main().Memo1->blockCount(), 100001);
+        QCOMPARE(listing::BlockCount(*Main().Memo1), 100001);
     }
 
     void runningTwiceRebuildsTheListing()

@@ -9,6 +9,7 @@
 // FATTORITA_WALK_STEPS the steps of each walk.
 
 #include "tests/gui/support.h"
+#include "tests/listing_text.h"
 
 #include "evaluation/evaluation.h"
 #include "tests/reference/literal_run.h"
@@ -545,7 +546,7 @@ QString Difference(const Model &model)
     compare("verdict enabled", Main().Label3->isEnabled() ? u"yes"_s : u"no"_s, model.evaluated ? u"yes"_s : u"no"_s);
     compare("result hint", platform::Hint(*Main().Label3), model.hint);
     compare("frame hint", platform::Hint(*Main().GroupBox1), model.hint);
-    compare("listing", Main().Memo1->toPlainText(), model.listing.join(u'\n'));
+    compare("listing", listing::Text(*Main().Memo1), model.listing.join(u'\n'));
     QWidget *focus = Form1->focusWidget();
     compare("focus",
         !focus                                      ? QString()

@@ -2,6 +2,7 @@
 // are shown over the main window, which takes no input while one is open.
 
 #include "tests/gui/support.h"
+#include "tests/listing_text.h"
 
 #include "platform/window_state.h"
 #include "ui/unit1.h"
@@ -228,7 +229,7 @@ private slots:
 
         QCOMPARE(Main().Edit1->text(), QStringLiteral("1001"));
         QCOMPARE(Main().Label3->text(), QStringLiteral("X"));
-        QCOMPARE(Main().Memo1->toPlainText(), QString());
+        QCOMPARE(listing::Text(*Main().Memo1), QString());
         QVERIFY(no_box.seen.isEmpty());
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         QVERIFY(!Form3->isVisible());  // "Testo" cannot be reached

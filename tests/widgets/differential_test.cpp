@@ -5,6 +5,7 @@
 // caret, selection, clipboard and X11 selection). The rows where the
 // program differs on purpose name their reason.
 
+#include "tests/listing_text.h"
 #include "widgets/accessibility.h"
 #include "widgets/controls.h"
 #include "widgets/listing_view.h"
@@ -92,7 +93,7 @@ Seen SeenIn(const QPlainTextEdit &box)
 
 Seen SeenIn(const widgets::ListingView &box)
 {
-    return {box.toPlainText(), box.position(), box.anchor(), box.selectedText(), Clipboard(QClipboard::Clipboard),
+    return {listing::Text(box), box.position(), box.anchor(), box.selectedText(), Clipboard(QClipboard::Clipboard),
         Clipboard(QClipboard::Selection)};
 }
 
