@@ -9,6 +9,7 @@
 #include "numtheory/convolution.h"
 #include "numtheory/factorial.h"
 #include "numtheory/modulus.h"
+#include "tests/reference/convolve.h"
 #include "tests/reference/literal_run.h"
 
 #include <cstdint>
@@ -111,10 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             x = in.Next(4) % m;
         for (auto &x : b)
             x = in.Next(4) % m;
-        const std::size_t length = numtheory::Convolver::LengthFor(na + nb - 1);
-        const numtheory::Convolver convolver(modulus, length);
-        const numtheory::Convolver::Values product
-            = convolver.Product(convolver.Transform(a, length), convolver.Transform(b, length), 0, na + nb - 2);
+        const numtheory::Convolver convolver(modulus, numtheory::Convolver::LengthFor(na + nb - 1));
+        const numtheory::Convolver::Values product = reference::Convolve(convolver, a, b);
         for (std::size_t k = 0; k < na + nb - 1; ++k) {
             numtheory::Residue expected = 0;
             for (std::size_t i = 0; i < na; ++i)

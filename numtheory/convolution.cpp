@@ -150,20 +150,6 @@ Convolver::Convolver(
     }
 }
 
-Convolver::Spectrum Convolver::Transform(const Values &operand, std::size_t length) const
-{
-    Spectrum spectrum;
-    Transform(operand, length, spectrum);
-    return spectrum;
-}
-
-Convolver::Values Convolver::Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last) const
-{
-    Values out;
-    Product(a, b, first, last, out);
-    return out;
-}
-
 void Convolver::Transform(const Values &operand, std::size_t length, Spectrum &spectrum) const
 {
     Require(operand.size() <= length && length <= max_length_ && std::has_single_bit(length),

@@ -56,7 +56,6 @@ public:
     // most max_length and at least the operand's size. The spectrum's
     // storage is reused: a caller that transforms again and again keeps one.
     void Transform(const Values &operand, std::size_t length, Spectrum &spectrum) const;
-    Spectrum Transform(const Values &operand, std::size_t length) const;
 
     // Coefficients first..last (inclusive) of the cyclic product of two
     // spectra of the same length, modulo m, into out. They equal those of the
@@ -65,7 +64,6 @@ public:
     // land below first.
     void Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last, Values &out,
         std::size_t thread = 0) const;
-    Values Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last) const;
     // The same with b not yet transformed, padded to a's length.
     void Product(const Spectrum &a, const Values &b, std::size_t first, std::size_t last, Values &out,
         std::size_t thread = 0) const;

@@ -116,22 +116,6 @@ std::size_t SampleShifter::MemoryFor(std::size_t max_degree)
         + Convolver::kThreads * ((d + 1) + (2 * d + 1) + 2 * (2 * d + 2));
 }
 
-Convolver::Spectrum SampleShifter::Weights(const Values &f) const
-{
-    Convolver::Spectrum weights;
-    Weights(f, weights);
-    return weights;
-}
-
-std::optional<SampleShifter::Values> SampleShifter::Shift(
-    const Convolver::Spectrum &weights, std::size_t d, Residue a) const
-{
-    Values out;
-    if (!Shift(weights, d, a, out))
-        return std::nullopt;
-    return out;
-}
-
 void SampleShifter::Weights(const Values &f, Convolver::Spectrum &weights) const
 {
     const std::size_t d = f.size() - 1;

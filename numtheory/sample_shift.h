@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <array>
 #include <cstdint>
-#include <optional>
 
 namespace numtheory {
 
@@ -31,7 +30,6 @@ public:
 
     // The weights c_i of the values f(0..d), transformed for the convolution.
     void Weights(const Values &f, Convolver::Spectrum &weights) const;
-    Convolver::Spectrum Weights(const Values &f) const;
 
     // f(a), ..., f(a + d) from the weights of f(0..d), into out. False if
     // some a - d + m, m = 0..2d, is 0 modulo p: a point of the shift would
@@ -39,7 +37,6 @@ public:
     // naming its own working storage (0 or 1).
     bool Shift(
         const Convolver::Spectrum &weights, std::size_t d, Residue a, Values &out, std::size_t thread = 0) const;
-    std::optional<Values> Shift(const Convolver::Spectrum &weights, std::size_t d, Residue a) const;
 
 private:
     // A shift's working storage, kept between shifts.

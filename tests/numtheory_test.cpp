@@ -8,6 +8,7 @@
 #include "numtheory/modulus.h"
 #include "numtheory/ntt_kernels.h"
 #include "numtheory/sample_shift.h"
+#include "tests/reference/convolve.h"
 #include "tests/reference/literal_run.h"
 
 #include <gtest/gtest.h>
@@ -123,10 +124,7 @@ TEST(ConvolverTest, ProductIsTheSchoolbookProductWithEveryKernel)
                 for (std::size_t i = 0; i < na; ++i)
                     for (std::size_t j = 0; j < nb; ++j)
                         expected[i + j] = m.Add(expected[i + j], m.Mul(a[i], b[j]));
-                const std::size_t length = numtheory::Convolver::LengthFor(na + nb - 1);
-                const Values product
-                    = convolver.Product(convolver.Transform(a, length), convolver.Transform(b, length), 0, na + nb - 2);
-                ASSERT_EQ(product, expected) << na << " x " << nb << " mod " << value;
+                ASSERT_EQ(reference::Convolve(convolver, a, b), expected) << na << " x " << nb << " mod " << value;
             }
         }
     }
@@ -135,11 +133,13 @@ TEST(ConvolverTest, ProductIsTheSchoolbookProductWithEveryKernel)
 TEST(ConvolverTest, RefusesLengthsItWasNotMadeFor)
 {
     const numtheory::Convolver convolver(Modulus(7), 16);
-    EXPECT_THROW(convolver.Transform(Values(3, 1), 32), std::invalid_argument);  // beyond its tables
-    EXPECT_THROW(convolver.Transform(Values(3, 1), 12), std::invalid_argument);  // not a power of two
-    EXPECT_THROW(convolver.Transform(Values(9, 1), 8), std::invalid_argument);   // longer than the transform
-    const auto spectrum = convolver.Transform(Values(3, 1), 8);
-    EXPECT_THROW(convolver.Product(spectrum, spectrum, 0, 8), std::invalid_argument);
+    numtheory::Convolver::Spectrum spectrum;
+    EXPECT_THROW(convolver.Transform(Values(3, 1), 32, spectrum), std::invalid_argument);  // beyond its tables
+    EXPECT_THROW(convolver.Transform(Values(3, 1), 12, spectrum), std::invalid_argument);  // not a power of two
+    EXPECT_THROW(convolver.Transform(Values(9, 1), 8, spectrum), std::invalid_argument);   // longer than the transform
+    convolver.Transform(Values(3, 1), 8, spectrum);
+    Values product;
+    EXPECT_THROW(convolver.Product(spectrum, spectrum, 0, 8, product), std::invalid_argument);
 }
 
 TEST(SampleShifterTest, ShiftedValuesAreThePolynomialsValues)
@@ -162,9 +162,9 @@ TEST(SampleShifterTest, ShiftedValuesAreThePolynomialsValues)
                 samples[k] = at(k);
                 expected[k] = at(a + k);
             }
-            EXPECT_EQ(shifter.Shift(shifter.Weights(samples), d, a), expected) << "degree " << d << " mod " << p;
+            EXPECT_EQ(reference::Shift(shifter, samples, d, a), expected) << "degree " << d << " mod " << p;
             // A shift onto the samples themselves has no answer.
-            EXPECT_EQ(shifter.Shift(shifter.Weights(samples), d, 0), std::nullopt);
+            EXPECT_EQ(reference::Shift(shifter, samples, d, 0), std::nullopt);
         }
     }
 }

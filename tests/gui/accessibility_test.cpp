@@ -128,8 +128,9 @@ private slots:
             auto *attributes
                 = static_cast<QAccessibleAttributesInterface *>(read->interface_cast(QAccessible::AttributesInterface));
             QVERIFY(attributes);
-            QCOMPARE(attributes->attributeValue(QAccessible::Attribute::Custom).value<QHash<QString, QString>>(),
-                (QHash<QString, QString>{{u"valuetext"_s, value}}));
+            using Pairs = QHash<QString, QString>;
+            const Pairs pairs = attributes->attributeValue(QAccessible::Attribute::Custom).value<Pairs>();
+            QCOMPARE(pairs, Pairs({{u"valuetext"_s, value}}));
 #endif
         }
     }
