@@ -1,6 +1,7 @@
 #include "widgets/number_field.h"
 
-#include <QAccessible>
+#include "widgets/line_keys.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
@@ -18,101 +19,14 @@ namespace widgets {
 namespace {
 
 constexpr int kHorizontalMargin = 2, kVerticalMargin = 1;  // as a line edit has
-// What an input method sees around the caret.
-constexpr qsizetype kSurrounding = 256;
+// The keys' clipboard: the desktop's.
+class DesktopClipboard final : public TextClipboard {
+public:
+    QString text() const override { return QApplication::clipboard()->text(QClipboard::Clipboard); }
+    void setText(const QString &text) override { QApplication::clipboard()->setText(text, QClipboard::Clipboard); }
+};
 
 }  // namespace
-
-// The keys the box acts on, in the order Qt's line edit tries them: the
-// same table claims them before the window's shortcuts and runs them.
-struct NumberFieldKeys {
-    struct Key {
-        QKeySequence::StandardKey standard;
-        int key;  // with no standard binding: this key, with Ctrl when ctrl
-        bool ctrl;
-        void (*act)(NumberField &);
-    };
-
-    static void CutToEnd(NumberField &f)  // Ctrl+K on X11
-    {
-        f.setSelection(f.cursorPosition(), f.text().size() - f.cursorPosition());
-        f.copy();
-        f.del();
-    }
-    static void CutLine(NumberField &f)  // Ctrl+U on X11
-    {
-        f.setSelection(0, f.text().size());
-        f.copy();
-        f.del();
-    }
-
-    static constexpr Key kKeys[] = {
-        {QKeySequence::Undo, 0, false, [](NumberField &f) { f.undo(); }},
-        {QKeySequence::Redo, 0, false, [](NumberField &f) { f.redo(); }},
-        {QKeySequence::SelectAll, 0, false, [](NumberField &f) { f.selectAll(); }},
-        {QKeySequence::Copy, 0, false, [](NumberField &f) { f.copy(); }},
-        {QKeySequence::Paste, 0, false, [](NumberField &f) { f.paste(); }},
-        {QKeySequence::Cut, 0, false, [](NumberField &f) { f.cut(); }},
-        {QKeySequence::DeleteEndOfLine, 0, false, CutToEnd},
-        {QKeySequence::MoveToStartOfLine, 0, false, [](NumberField &f) { f.home(false); }},
-        {QKeySequence::MoveToStartOfBlock, 0, false, [](NumberField &f) { f.home(false); }},
-        {QKeySequence::MoveToEndOfLine, 0, false, [](NumberField &f) { f.end(false); }},
-        {QKeySequence::MoveToEndOfBlock, 0, false, [](NumberField &f) { f.end(false); }},
-        {QKeySequence::SelectStartOfLine, 0, false, [](NumberField &f) { f.home(true); }},
-        {QKeySequence::SelectStartOfBlock, 0, false, [](NumberField &f) { f.home(true); }},
-        {QKeySequence::SelectEndOfLine, 0, false, [](NumberField &f) { f.end(true); }},
-        {QKeySequence::SelectEndOfBlock, 0, false, [](NumberField &f) { f.end(true); }},
-        // With a selection, the caret goes to its end.
-        {QKeySequence::MoveToNextChar, 0, false,
-            [](NumberField &f) { f.hasSelectedText() ? f.Move(f.selectionEnd(), false) : f.cursorForward(false); }},
-        {QKeySequence::SelectNextChar, 0, false, [](NumberField &f) { f.cursorForward(true); }},
-        {QKeySequence::MoveToPreviousChar, 0, false,
-            [](NumberField &f) { f.hasSelectedText() ? f.Move(f.selectionStart(), false) : f.cursorBackward(false); }},
-        {QKeySequence::SelectPreviousChar, 0, false, [](NumberField &f) { f.cursorBackward(true); }},
-        {QKeySequence::MoveToNextWord, 0, false, [](NumberField &f) { f.cursorWordForward(false); }},
-        {QKeySequence::MoveToPreviousWord, 0, false, [](NumberField &f) { f.cursorWordBackward(false); }},
-        {QKeySequence::SelectNextWord, 0, false, [](NumberField &f) { f.cursorWordForward(true); }},
-        {QKeySequence::SelectPreviousWord, 0, false, [](NumberField &f) { f.cursorWordBackward(true); }},
-        {QKeySequence::Delete, 0, false, [](NumberField &f) { f.del(); }},
-        {QKeySequence::DeleteEndOfWord, 0, false,
-            [](NumberField &f) {
-                f.cursorWordForward(true);
-                f.del();
-            }},
-        {QKeySequence::DeleteStartOfWord, 0, false,
-            [](NumberField &f) {
-                f.cursorWordBackward(true);
-                f.del();
-            }},
-        {QKeySequence::DeleteCompleteLine, 0, false, CutLine},
-        {QKeySequence::UnknownKey, Qt::Key_Backspace, true,
-            [](NumberField &f) {
-                f.cursorWordBackward(true);
-                f.del();
-            }},
-        {QKeySequence::UnknownKey, Qt::Key_Backspace, false, [](NumberField &f) { f.backspace(); }},
-    };
-
-    static const Key *Find(QKeyEvent *event)
-    {
-        for (const Key &key : kKeys) {
-            if (key.standard != QKeySequence::UnknownKey ? event->matches(key.standard)
-                                                         : event->key() == key.key
-                        && bool(event->modifiers() & Qt::ControlModifier) == key.ctrl)
-                return &key;
-        }
-        return nullptr;
-    }
-
-    // Typed text: what no key of the table takes and prints.
-    static QString Typed(QKeyEvent *event)
-    {
-        const QString text = event->text();
-        if (text.isEmpty() || !(text.front().isPrint() || text.front() == QChar(0x200C) || text.front() == QChar(0x200D)))
-            return QString();
-        return text;
-    }
-};
 
 NumberField::NumberField(QWidget *parent) : QWidget(parent)
 {
@@ -202,30 +116,7 @@ void NumberField::Updated(qsizetype old_cursor, qsizetype old_anchor)
     slice_.follow(text(), cursorPosition());
     RestartBlinking();
     update();
-    for (const LineEditing::Change &change : changes) {
-        if (!change.complete) {
-            QAccessibleEvent event(this, QAccessible::VisibleDataChanged);
-            QAccessible::updateAccessibility(&event);
-            continue;
-        }
-        if (change.removed_length > 0) {
-            QAccessibleTextRemoveEvent event(this, static_cast<int>(change.at), change.removed);
-            QAccessible::updateAccessibility(&event);
-        }
-        if (change.inserted_length > 0) {
-            QAccessibleTextInsertEvent event(this, static_cast<int>(change.at), change.inserted);
-            QAccessible::updateAccessibility(&event);
-        }
-    }
-    if (!quiet_ && (cursorPosition() != old_cursor || !changes.empty())) {
-        QAccessibleTextCursorEvent moved(this, static_cast<int>(cursorPosition()));
-        QAccessible::updateAccessibility(&moved);
-    }
-    if (!quiet_ && (cursorPosition() != old_cursor || editing_.anchor() != old_anchor)) {
-        QAccessibleTextSelectionEvent selected(
-            this, static_cast<int>(editing_.selectionStart()), static_cast<int>(editing_.selectionEnd()));
-        QAccessible::updateAccessibility(&selected);
-    }
+    TellScreenReaders(changes, old_cursor, old_anchor);
     if (!changes.empty())
         emit textChanged(text());
 }
@@ -262,44 +153,26 @@ void NumberField::replace(qsizetype from, qsizetype length, const QString &with)
     insert(with);
 }
 
-void NumberField::cut()
-{
-    if (!hasSelectedText())
-        return;
-    copy();
-    del();
-}
-
-void NumberField::copy() const
-{
-    if (hasSelectedText())
-        QApplication::clipboard()->setText(selectedText());
-}
-
 bool NumberField::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
-        // The keys the box acts on are its own, not the window's shortcuts;
-        // so is typing, unmodified.
-        auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-        if (NumberFieldKeys::Find(key) || (modifiers == Qt::NoModifier && !NumberFieldKeys::Typed(key).isEmpty())) {
-            event->accept();
-            return true;
-        }
+    // The keys the box acts on are its own, not the window's shortcuts; so
+    // is typing, unmodified.
+    if (event->type() == QEvent::ShortcutOverride && line_keys::Takes(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
     }
     return QWidget::event(event);
 }
 
 void NumberField::keyPressEvent(QKeyEvent *event)
 {
-    if (const NumberFieldKeys::Key *key = NumberFieldKeys::Find(event)) {
-        key->act(*this);
-    } else if (const QString typed = NumberFieldKeys::Typed(event); !typed.isEmpty()) {
-        insert(typed);
-    } else {
-        // Enter, Esc, Tab, the arrows up and down: for the window.
-        event->ignore();
+    bool taken = false;
+    Edit([&](LineEditing &e) {
+        DesktopClipboard clipboard;
+        taken = line_keys::Act(*event, e, clipboard);
+    });
+    if (!taken) {
+        event->ignore();  // for the window
         return;
     }
     // What the keys select is offered as the X11 selection, as a line edit does.
@@ -309,28 +182,10 @@ void NumberField::keyPressEvent(QKeyEvent *event)
 
 void NumberField::inputMethodEvent(QInputMethodEvent *event)
 {
-    // As Qt's line edit takes it: any input (a commit, a replacement, a new
-    // pre-edit text) first removes the selection; the replacement range
-    // counts from the caret, and the commit goes where the range starts.
-    const QString commit = event->commitString();
-    const qsizetype from = event->replacementStart(), length = event->replacementLength();
-    const bool input = !commit.isEmpty() || length > 0 || event->preeditString() != preedit_;
-    if (input || from != 0) {
-        Edit([&](LineEditing &e) {
-            if (input && e.hasSelection())
-                e.insert(QString());
-            const qsizetype caret = e.cursor();
-            const qsizetype at = std::clamp<qsizetype>(caret + from, 0, e.text().size());
-            e.setSelection(at, std::clamp<qsizetype>(length, 0, e.text().size() - at));
-            e.insert(commit);  // in place of the range, empty or not
-            // Without a commit the caret goes back where it was, less what
-            // was removed before it.
-            if (commit.isEmpty()) {
-                const qsizetype back = from <= 0 ? caret - std::min<qsizetype>(-from, length) : caret;
-                e.moveTo(std::clamp<qsizetype>(back, 0, e.text().size()), false);
-            }
-        });
-    }
+    Edit([&](LineEditing &e) {
+        line_keys::TakeInput(e, event->commitString(), event->replacementStart(), event->replacementLength(),
+            event->preeditString() != preedit_);
+    });
     preedit_ = event->preeditString();
     preedit_cursor_ = 0;
     for (const QInputMethodEvent::Attribute &attribute : event->attributes())
@@ -343,36 +198,19 @@ void NumberField::inputMethodEvent(QInputMethodEvent *event)
 
 QVariant NumberField::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    // The text around the caret, not the whole of a text of millions.
-    const qsizetype cursor = cursorPosition();
-    const qsizetype window = std::max<qsizetype>(0, cursor - kSurrounding);
     switch (query) {
     case Qt::ImEnabled:
         return true;
     case Qt::ImCursorRectangle: {
         const QRect line = TextRect();
-        return QRect(line.x() + qRound(slice_.xOf(text(), cursor)), line.y(), 1, line.height());
+        return QRect(line.x() + qRound(slice_.xOf(text(), cursorPosition())), line.y(), 1, line.height());
     }
     case Qt::ImFont:
         return font();
-    case Qt::ImCursorPosition:
-        return static_cast<int>(cursor - window);
-    case Qt::ImAnchorPosition:
-        return static_cast<int>(std::clamp<qsizetype>(editing_.anchor() - window, 0, 2 * kSurrounding));
-    case Qt::ImSurroundingText:
-        return text().mid(window, 2 * kSurrounding);
-    case Qt::ImCurrentSelection:
-        return editing_.selectionEnd() - editing_.selectionStart() <= kSurrounding ? selectedText() : QString();
-    case Qt::ImTextBeforeCursor:
-        return text().mid(window, cursor - window);
-    case Qt::ImTextAfterCursor:
-        return text().mid(cursor, kSurrounding);
-    case Qt::ImAbsolutePosition:
-        return static_cast<qlonglong>(cursor);
-    case Qt::ImHints:
-        return static_cast<int>(Qt::ImhNoPredictiveText);
-    default:
-        return QWidget::inputMethodQuery(query);
+    default: {
+        const QVariant answer = line_keys::Query(editing_, query);
+        return answer.isValid() ? answer : QWidget::inputMethodQuery(query);
+    }
     }
 }
 

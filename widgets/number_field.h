@@ -1,7 +1,8 @@
 // A one-line edit box for texts of any length, as the number box needs
-// them: a thin widget over the editing (line_editing.h) and the part on
-// screen (visible_slice.h), so that a keystroke costs the same with ten
-// digits or ten million. It answers keys and the mouse as Qt's line edit
+// them: a thin widget over the editing (line_editing.h), its keys and input
+// method (line_keys.h) and the part on screen (visible_slice.h), so that a
+// keystroke costs the same with ten digits or ten million. It answers keys
+// and the mouse as Qt's line edit
 // does (the keys of the platform's key bindings, the X11 selection, the
 // caret kept in view), with these differences, which the program asks for:
 // no length limit, no menu of its own (the window has one), a pasted text
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <utility>
+#include <vector>
 
 class QAccessibleInterface;
 class QStyleOptionFrame;
@@ -47,19 +49,9 @@ public:
     void selectAll();
     void deselect() { Move(cursorPosition(), false); }
 
-    // Caret moves; with mark the selection follows them.
-    void home(bool mark) { Move(0, mark); }
-    void end(bool mark) { Move(text().size(), mark); }
-    void cursorForward(bool mark, qsizetype steps = 1) { Move(cursorPosition() + steps, mark); }
-    void cursorBackward(bool mark, qsizetype steps = 1) { Move(cursorPosition() - steps, mark); }
-    void cursorWordForward(bool mark) { Move(editing_.nextWordStart(cursorPosition()), mark); }
-    void cursorWordBackward(bool mark) { Move(editing_.previousWordStart(cursorPosition()), mark); }
-
     // Edits as the user makes them: each can be undone.
     void backspace();
     void del();
-    void cut();
-    void copy() const;
     void paste(QClipboard::Mode mode = QClipboard::Clipboard);
     void undo();
     void redo();
@@ -90,7 +82,7 @@ protected:  // drawing, and the box's size and font
     void changeEvent(QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;  // the caret's blinking
 
-protected:  // keys, input methods and the focus
+protected:                               // keys, input methods and the focus
     bool event(QEvent *event) override;  // the box's keys before the window's shortcuts
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
@@ -104,8 +96,6 @@ protected:  // the pointer
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    friend struct NumberFieldKeys;
-
     void InitStyleOption(QStyleOptionFrame &option) const;
     QRect TextRect() const;
     void Move(qsizetype position, bool mark);
@@ -118,6 +108,8 @@ private:
     }
     // After every call of the editing: scroll, repaint and tell.
     void Updated(qsizetype old_cursor, qsizetype old_anchor);
+    // What changed, as a screen reader follows it (number_field_accessible.cpp).
+    void TellScreenReaders(const std::vector<LineEditing::Change> &changes, qsizetype old_cursor, qsizetype old_anchor);
     void RestartBlinking();
 
     LineEditing editing_;

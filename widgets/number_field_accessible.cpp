@@ -1,6 +1,8 @@
 #include "widgets/line_accessible.h"
 #include "widgets/number_field.h"
 
+#include <QAccessible>
+
 namespace widgets {
 
 namespace {
@@ -24,6 +26,35 @@ protected:
 };
 
 }  // namespace
+
+void NumberField::TellScreenReaders(
+    const std::vector<LineEditing::Change> &changes, qsizetype old_cursor, qsizetype old_anchor)
+{
+    for (const LineEditing::Change &change : changes) {
+        if (!change.complete) {
+            QAccessibleEvent event(this, QAccessible::VisibleDataChanged);
+            QAccessible::updateAccessibility(&event);
+            continue;
+        }
+        if (change.removed_length > 0) {
+            QAccessibleTextRemoveEvent event(this, static_cast<int>(change.at), change.removed);
+            QAccessible::updateAccessibility(&event);
+        }
+        if (change.inserted_length > 0) {
+            QAccessibleTextInsertEvent event(this, static_cast<int>(change.at), change.inserted);
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    if (!quiet_ && (cursorPosition() != old_cursor || !changes.empty())) {
+        QAccessibleTextCursorEvent moved(this, static_cast<int>(cursorPosition()));
+        QAccessible::updateAccessibility(&moved);
+    }
+    if (!quiet_ && (cursorPosition() != old_cursor || editing_.anchor() != old_anchor)) {
+        QAccessibleTextSelectionEvent selected(
+            this, static_cast<int>(editing_.selectionStart()), static_cast<int>(editing_.selectionEnd()));
+        QAccessible::updateAccessibility(&selected);
+    }
+}
 
 QAccessibleInterface *NumberField::AccessibleFor(QObject *object)
 {

@@ -107,7 +107,7 @@ private slots:
         Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
         QCOMPARE(Main().Label3->text(), QStringLiteral("SI"));
         Main().Edit1->setFocus();
-        Main().Edit1->end(false);
+        Main().Edit1->setCursorPosition(Main().Edit1->text().size());
         QTest::keyClick(Main().Edit1, Qt::Key_1);
         ExpectNotEvaluated();
         QCOMPARE(ShownHint(Main().Label3), kNotEvaluated);
@@ -248,7 +248,7 @@ private slots:
         Main().Edit1->setText(number);
         Main().ComboBox1->setEditText(u"7"_s);
         Main().Edit1->setFocus(Qt::MouseFocusReason);
-        Main().Edit1->end(false);
+        Main().Edit1->setCursorPosition(Main().Edit1->text().size());
         for (const QKeyCombination key : keys)
             QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
         // What the keys did is done: nothing is left to fire later.

@@ -4,11 +4,13 @@
 
 #include "tests/widgets/generated_lines.h"
 #include "widgets/line_editing.h"
+#include "widgets/line_keys.h"
 #include "widgets/listing_view.h"
 #include "widgets/visible_slice.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTest>
 
@@ -23,6 +25,37 @@ namespace {
 using Steps = std::function<void(LineEditing &)>;
 using Span = std::pair<qsizetype, qsizetype>;
 
+class HeldClipboard final : public widgets::TextClipboard {
+public:
+    QString text() const override { return held; }
+    void setText(const QString &text) override { held = text; }
+    QString held;
+};
+
+// A box's text with its caret and anchor: "12|34" has the caret after 2,
+// "1[23|4" the anchor before 2 and the caret after 3.
+struct Marked {
+    QString text;
+    qsizetype caret, anchor;
+};
+Marked Read(QString marked)
+{
+    const qsizetype anchor_mark = marked.indexOf(u'[');
+    marked.remove(u'[');
+    const qsizetype caret = marked.indexOf(u'|');
+    marked.remove(u'|');
+    const qsizetype anchor = anchor_mark < 0 ? caret : anchor_mark > caret ? anchor_mark - 1 : anchor_mark;
+    return {marked, caret, anchor};
+}
+QString Written(const LineEditing &e)
+{
+    QString marked = e.text();
+    marked.insert(e.cursor(), u'|');
+    if (e.hasSelection())
+        marked.insert(e.anchor() < e.cursor() ? e.anchor() : e.anchor() + 1, u'[');
+    return marked;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(Steps)
@@ -31,6 +64,116 @@ class PiecesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The keys of the number box on its editing and a clipboard, no box on
+    // screen: what each does (the side-by-side test holds the same keys to
+    // Qt's line edit, X11's own Ctrl+K and Ctrl+U with them). Keys bound
+    // alike by every platform's scheme.
+    void keysActOnTheEditing_data()
+    {
+        QTest::addColumn<QString>("before");  // marked as Read takes it
+        QTest::addColumn<QString>("prior");   // typed at the caret first
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("clip_after");
+        const auto row
+            = [](const char *name, const char *before, int key, Qt::KeyboardModifiers modifiers, const char *typed,
+                  const char *clip, bool taken, const char *after, const char *clip_after, const char *prior = "") {
+                  QTest::newRow(name) << QString::fromUtf8(before) << QString::fromUtf8(prior) << key << int(modifiers)
+                                      << QString::fromUtf8(typed) << QString::fromUtf8(clip) << taken
+                                      << QString::fromUtf8(after) << QString::fromUtf8(clip_after);
+              };
+        const auto none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
+        row("a digit typed in place of the selection", "1[23|4", Qt::Key_5, none, "5", "", true, "15|4", "");
+        row("Backspace", "123|4", Qt::Key_Backspace, none, "", "", true, "12|4", "");
+        row("Delete", "1|234", Qt::Key_Delete, none, "", "", true, "1|34", "");
+        row("Ctrl+Backspace takes the word before", "12 34|", Qt::Key_Backspace, ctrl, "", "", true, "12 |", "");
+        row("Home", "12|34", Qt::Key_Home, none, "", "", true, "|1234", "");
+        row("Shift+End selects to the end", "12|34", Qt::Key_End, shift, "", "", true, "12[34|", "");
+        row("Right with a selection goes to its end", "1|23[4", Qt::Key_Right, none, "", "", true, "123|4", "");
+        row("Left with a selection goes to its start", "1[23|4", Qt::Key_Left, none, "", "", true, "1|234", "");
+        row("Right at the end stays", "1234|", Qt::Key_Right, none, "", "", true, "1234|", "");
+        row("Ctrl+Right to the next word", "|12 34", Qt::Key_Right, ctrl, "", "", true, "12 |34", "");
+        row("Ctrl+A", "12|34", Qt::Key_A, ctrl, "", "", true, "[1234|", "");
+        row("Ctrl+C copies the selection", "1[23|4", Qt::Key_C, ctrl, "", "old", true, "1[23|4", "23");
+        row("Ctrl+C without a selection leaves the clipboard", "12|34", Qt::Key_C, ctrl, "", "old", true, "12|34",
+            "old");
+        row("Ctrl+X cuts", "1[23|4", Qt::Key_X, ctrl, "", "", true, "1|4", "23");
+        row("Ctrl+V pastes every line joined", "1|4", Qt::Key_V, ctrl, "", "2\n3", true, "123|4", "2\n3");
+        row("Ctrl+Z undoes the typing", "1|", Qt::Key_Z, ctrl, "", "", true, "1|", "", "23");
+        row("Enter is the window's", "12|", Qt::Key_Return, none, "", "", false, "12|", "");
+        row("Up is the window's", "12|", Qt::Key_Up, none, "", "", false, "12|", "");
+        row("Tab is the window's", "12|", Qt::Key_Tab, none, "\t", "", false, "12|", "");
+    }
+    void keysActOnTheEditing()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, prior);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        QFETCH(QString, clip);
+        QFETCH(bool, taken);
+        QFETCH(QString, after);
+        QFETCH(QString, clip_after);
+        const Marked start = Read(before);
+        LineEditing editing;
+        editing.setText(start.text);
+        editing.setSelection(start.anchor, start.caret - start.anchor);
+        for (const QChar c : prior)
+            editing.insert(QString(c));
+        HeldClipboard clipboard;
+        clipboard.held = clip;
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), typed);
+        QCOMPARE(widgets::line_keys::Act(event, editing, clipboard), taken);
+        QCOMPARE(Written(editing), after);
+        QCOMPARE(clipboard.held, clip_after);
+        // What the box acts on it also takes before the window's shortcuts.
+        QCOMPARE(widgets::line_keys::Takes(event), taken);
+    }
+
+    // An input method's edits, as Qt's line edit takes them (the
+    // side-by-side test drives the same events on both).
+    void inputMethodEditsTheText_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("commit");
+        QTest::addColumn<qsizetype>("from");
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<bool>("preedit_changed");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("a commit at the caret")
+            << u"12|"_s << u"3"_s << qsizetype(0) << qsizetype(0) << false << u"123|"_s;
+        QTest::newRow("a commit over the selection")
+            << u"1[23|4"_s << u"5"_s << qsizetype(0) << qsizetype(0) << false << u"15|4"_s;
+        QTest::newRow("a commit replacing the two characters before the caret")
+            << u"1234|"_s << u"9"_s << qsizetype(-2) << qsizetype(2) << false << u"129|"_s;
+        QTest::newRow("a range removed without a commit, the caret back by it")
+            << u"1234|"_s << QString() << qsizetype(-2) << qsizetype(2) << false << u"12|"_s;
+        QTest::newRow("a new pre-edit text removes the selection")
+            << u"1[23|4"_s << QString() << qsizetype(0) << qsizetype(0) << true << u"1|4"_s;
+        QTest::newRow("nothing new changes nothing")
+            << u"1[23|4"_s << QString() << qsizetype(0) << qsizetype(0) << false << u"1[23|4"_s;
+    }
+    void inputMethodEditsTheText()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, commit);
+        QFETCH(qsizetype, from);
+        QFETCH(qsizetype, length);
+        QFETCH(bool, preedit_changed);
+        QFETCH(QString, after);
+        const Marked start = Read(before);
+        LineEditing editing;
+        editing.setText(start.text);
+        editing.setSelection(start.anchor, start.caret - start.anchor);
+        widgets::line_keys::TakeInput(editing, commit, from, length, preedit_changed);
+        QCOMPARE(Written(editing), after);
+    }
+
     // What one undo (or an undo and a redo) brings back, after edits made as
     // a user makes them: Qt's line edit groups them so.
     void undoTakesBackWhatQtsLineEditDoes_data()
@@ -56,7 +199,8 @@ private slots:
                    e.moveTo(5, false);
                    e.backspace(), e.backspace(), e.backspace();
                    e.undo();
-               }) << u"123456"_s << qsizetype(5) << qsizetype(5);
+               })
+            << u"123456"_s << qsizetype(5) << qsizetype(5);
         QTest::newRow("a run of Deletes at once") << u"123456"_s << Steps([](LineEditing &e) {
             e.moveTo(1, false);
             e.del(), e.del();
@@ -73,7 +217,8 @@ private slots:
                    e.moveTo(2, true);
                    type(u"98"_s)(e);
                    e.undo();
-               }) << u"123456"_s << qsizetype(2) << qsizetype(0);
+               })
+            << u"123456"_s << qsizetype(2) << qsizetype(0);
         QTest::newRow("a cut comes back selected") << u"123456"_s << Steps([](LineEditing &e) {
             e.setSelection(1, 3);
             e.insert(QString());  // what a cut does to the text
@@ -84,7 +229,8 @@ private slots:
                    e.moveTo(e.previousWordStart(5), true);
                    e.del();
                    e.undo();
-               }) << u"12 34"_s << qsizetype(3) << qsizetype(5);
+               })
+            << u"12 34"_s << qsizetype(3) << qsizetype(5);
         QTest::newRow("typing after a move is an edit of its own") << u""_s << Steps([&](LineEditing &e) {
             type(u"12"_s)(e);
             e.moveTo(0, false);
