@@ -1,6 +1,8 @@
 #include "widgets/accessible_text.h"
 #include "widgets/listing_view.h"
 
+#include <QAccessible>
+
 #include <algorithm>
 #include <climits>
 
@@ -9,6 +11,10 @@ namespace widgets {
 namespace {
 
 int Clamped(qint64 value) { return static_cast<int>(std::clamp<qint64>(value, 0, INT_MAX)); }
+
+// Texts up to this size go with the accessibility events that tell of a
+// change; a larger one is only said to have changed.
+constexpr qint64 kTextInEvents = 1 << 16;
 
 // A screen reader reads the box as a read-only text with its lines, through
 // the same questions it asks of any text, answered from the lines on demand.
@@ -97,6 +103,30 @@ protected:
 };
 
 }  // namespace
+
+void ListingView::TellLinesChanged(const Lines *old)
+{
+    // With the texts when they are small.
+    const qint64 old_length = old ? old->length() : 0, length = lines() ? lines()->length() : 0;
+    if (old_length <= kTextInEvents && length <= kTextInEvents) {
+        QAccessibleTextUpdateEvent changed(
+            this, 0, old ? old->text(0, old_length) : QString(), lines() ? lines()->text(0, length) : QString());
+        QAccessible::updateAccessibility(&changed);
+    } else {
+        QAccessibleEvent changed(this, QAccessible::VisibleDataChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+void ListingView::TellSelectionChanged(const ListingSelection &old)
+{
+    if (selection_.position() != old.position()) {
+        QAccessibleTextCursorEvent moved(this, Clamped(selection_.position()));
+        QAccessible::updateAccessibility(&moved);
+    }
+    QAccessibleTextSelectionEvent selected(this, Clamped(selection_.from()), Clamped(selection_.to()));
+    QAccessible::updateAccessibility(&selected);
+}
 
 QAccessibleInterface *ListingView::AccessibleFor(QObject *object)
 {

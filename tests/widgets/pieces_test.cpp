@@ -5,6 +5,9 @@
 #include "tests/widgets/generated_lines.h"
 #include "widgets/line_editing.h"
 #include "widgets/line_keys.h"
+#include "widgets/listing_keys.h"
+#include "widgets/listing_layout.h"
+#include "widgets/listing_selection.h"
 #include "widgets/listing_view.h"
 #include "widgets/visible_slice.h"
 
@@ -363,6 +366,153 @@ private slots:
         // A short text stays where it is.
         slice.follow(u"12"_s, 2);
         QCOMPARE(slice.first(), qsizetype(0));
+    }
+
+    // Where the listing's layout finds a character and what lies under a
+    // point, in a viewport scrolled to a top line, with no box on screen:
+    // each character shown is found again at the middle of its rectangle,
+    // one scrolled off has none, a wrapped line's later row stands below its
+    // first, and below the last line is the end of the text.
+    void listingLayoutPlacesAndFindsCharacters_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<qint64>("top");
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("later_row");  // below its line's first row
+        const QStringList listing{u"10^0 = 1 (mod 7)"_s, u"10^1 = 3 (mod 7)"_s, u"10^2 = 2 (mod 7)"_s};
+        QTest::newRow("the first character") << listing << 300 << qint64(0) << qint64(0) << true << false;
+        QTest::newRow("inside a later line") << listing << 300 << qint64(0) << qint64(17 + 5) << true << false;
+        QTest::newRow("the last character") << listing << 300 << qint64(0) << qint64(3 * 17 - 2) << true << false;
+        QTest::newRow("scrolled: the first line is above the top")
+            << listing << 300 << qint64(1) << qint64(3) << false << false;
+        QTest::newRow("scrolled: a line from the top")
+            << listing << 300 << qint64(1) << qint64(17 + 2) << true << false;
+        QTest::newRow("a wrapped line's later row")
+            << QStringList{QString(60, u'7'), u"1"_s} << 120 << qint64(0) << qint64(50) << true << true;
+        QTest::newRow("the line after a wrapped one")
+            << QStringList{QString(60, u'7'), u"1"_s} << 120 << qint64(0) << qint64(61) << true << false;
+    }
+    void listingLayoutPlacesAndFindsCharacters()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(int, width);
+        QFETCH(qint64, top);
+        QFETCH(qint64, offset);
+        QFETCH(bool, shown);
+        QFETCH(bool, later_row);
+        const int height = 400;
+        widgets::ListingLayout layout;
+        layout.setFont(QFont(u"Liberation Mono"_s, 10));
+        layout.setWidth(width);
+        const qint64 longest = std::max_element(lines.cbegin(), lines.cend(), [](const QString &a, const QString &b) {
+            return a.size() < b.size();
+        })->size();
+        QStringList padded;
+        for (const QString &line : lines)
+            padded << line.leftJustified(longest, u' ');
+        layout.setLines(
+            std::make_shared<GeneratedLines>(padded.size(), longest, [padded](qint64 n) { return padded[n]; }));
+        const QRect rect = layout.characterRect(top, height, offset);
+        QCOMPARE(!rect.isEmpty(), shown);
+        if (!shown)
+            return;
+        QVERIFY2(rect.right() < width, qPrintable(u"right edge %1"_s.arg(rect.right())));
+        QCOMPARE(layout.offsetAt(top, height, rect.center()), offset);
+        const QRect first = layout.characterRect(top, height, layout.lines()->offset(layout.lines()->lineAt(offset)));
+        QCOMPARE(rect.y() > first.y(), later_row);
+        QCOMPARE(layout.offsetAt(top, height, QPoint(5, height - 1)), layout.lines()->length());
+    }
+
+    // However far the lines are walked, the layout keeps a few hundred
+    // (a whole walk over ten million would otherwise keep them all), and
+    // what it handed out stays usable after it has dropped it.
+    void listingLayoutKeepsFewLayoutsAcrossTenMillionLines()
+    {
+        widgets::ListingLayout layout;
+        layout.setWidth(185);
+        layout.setLines(std::make_shared<GeneratedLines>(
+            10'000'000, 13, [](qint64 n) { return u"line %1"_s.arg(static_cast<qlonglong>(n), 8, 10, QChar(u'0')); }));
+        const std::shared_ptr<QTextLayout> held = layout.layout(0);
+        qint64 most = 0;
+        for (qint64 n = 0; n < 10'000'000; n += 9973) {
+            for (qint64 k = n; k < std::min<qint64>(n + 40, 10'000'000); ++k)
+                layout.layout(k);
+            most = std::max(most, layout.cachedLayouts());
+        }
+        QVERIFY2(most <= widgets::ListingLayout::kCachedLayouts, qPrintable(QString::number(most)));
+        QCOMPARE(held->text(), u"line 00000000"_s);
+        // How far the box scrolls is found from the last lines alone.
+        QVERIFY(layout.lastTop(145) > 9'999'980);
+    }
+
+    // The listing's keys: what each asks of the box.
+    void listingKeysAskTheirActions_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");  // -1: not the listing's
+        QTest::addColumn<int>("move");
+        QTest::addColumn<bool>("extend");
+        using widgets::CaretMove;
+        using widgets::ListingKey;
+        const auto row = [](const char *name, int key, Qt::KeyboardModifiers modifiers, const char *text, int kind,
+                             CaretMove move = CaretMove::Left, bool extend = false) {
+            QTest::newRow(name) << key << int(modifiers) << QString::fromUtf8(text) << kind << int(move) << extend;
+        };
+        row("Down moves the caret a row", Qt::Key_Down, Qt::NoModifier, "", ListingKey::Caret, CaretMove::Down);
+        row("Shift+Down selects a row", Qt::Key_Down, Qt::ShiftModifier, "", ListingKey::Caret, CaretMove::Down, true);
+        row("Ctrl+End to the end", Qt::Key_End, Qt::ControlModifier, "", ListingKey::Caret, CaretMove::End);
+        row("Page Down moves a page", Qt::Key_PageDown, Qt::NoModifier, "", ListingKey::Caret, CaretMove::PageDown);
+        row("Space scrolls a page", Qt::Key_Space, Qt::NoModifier, " ", ListingKey::PageDown);
+        row("Shift+Space scrolls back", Qt::Key_Space, Qt::ShiftModifier, " ", ListingKey::PageUp);
+        row("Ctrl+A selects all", Qt::Key_A, Qt::ControlModifier, "", ListingKey::SelectAll);
+        row("Ctrl+C copies", Qt::Key_C, Qt::ControlModifier, "", ListingKey::Copy);
+        row("Enter is the listing's own", Qt::Key_Return, Qt::NoModifier, "\r", ListingKey::Nothing);
+        row("Tab is the window's", Qt::Key_Tab, Qt::NoModifier, "\t", -1);
+        row("a letter is the window's", Qt::Key_X, Qt::NoModifier, "x", -1);
+    }
+    void listingKeysAskTheirActions()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(int, move);
+        QFETCH(bool, extend);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+        const std::optional<widgets::ListingKey> asked = widgets::ListingKeyFor(event);
+        QCOMPARE(asked.has_value(), kind >= 0);
+        if (asked)
+            QCOMPARE(*asked, (widgets::ListingKey{widgets::ListingKey::Kind(kind), widgets::CaretMove(move), extend}));
+    }
+
+    // A drag extends the selection by the unit of the click that began it,
+    // and the selection is held to the text.
+    void listingSelectionExtendsByItsUnit()
+    {
+        const QStringList text{u"10^0 = 1"_s, u"10^1 = 3"_s, u"10^2 = 2"_s};
+        const auto lines = std::make_shared<GeneratedLines>(3, 8, [text](qint64 n) { return text[n]; });
+        widgets::ListingSelection selection;
+        QVERIFY(selection.set(lines.get(), 2, 500));
+        QCOMPARE(std::pair(selection.anchor(), selection.position()), std::pair(qint64(2), lines->length()));
+        // A word begun on "1" of the first line, dragged into the third.
+        const auto [begin, end] = widgets::ListingSelection::WordSpan(*lines, 7);
+        QCOMPARE(std::pair(begin, end), std::pair(qint64(7), qint64(8)));
+        selection.set(lines.get(), begin, end);
+        selection.startUnit(widgets::SelectionUnit::Word, begin, end);
+        QCOMPARE(selection.draggedTo(*lines, 19), std::pair(qint64(7), qint64(20)));  // to the end of "10" there
+        // A line begun on the second, with its break, dragged back into the first.
+        const auto [line_begin, line_end] = widgets::ListingSelection::LineWithBreak(*lines, 10);
+        QCOMPARE(std::pair(line_begin, line_end), std::pair(qint64(9), qint64(18)));
+        selection.set(lines.get(), line_begin, line_end);
+        selection.startUnit(widgets::SelectionUnit::Line, line_begin, line_end);
+        const auto [anchor, position] = selection.draggedTo(*lines, 3);
+        QCOMPARE(std::pair(anchor, position), std::pair(qint64(18), qint64(0)));
+        selection.set(lines.get(), anchor, position);
+        QCOMPARE(selection.text(*lines), u"10^0 = 1\n10^1 = 3\n"_s);
     }
 
     // Scrolling to the last of ten million lines and showing it asks for the
