@@ -50,6 +50,14 @@ Marked Read(QString marked)
     const qsizetype anchor = anchor_mark < 0 ? caret : anchor_mark > caret ? anchor_mark - 1 : anchor_mark;
     return {marked, caret, anchor};
 }
+LineEditing EditingOf(const QString &marked)
+{
+    const Marked start = Read(marked);
+    LineEditing editing;
+    editing.setText(start.text);
+    editing.setSelection(start.anchor, start.caret - start.anchor);
+    return editing;
+}
 QString Written(const LineEditing &e)
 {
     QString marked = e.text();
@@ -122,10 +130,7 @@ private slots:
         QFETCH(bool, taken);
         QFETCH(QString, after);
         QFETCH(QString, clip_after);
-        const Marked start = Read(before);
-        LineEditing editing;
-        editing.setText(start.text);
-        editing.setSelection(start.anchor, start.caret - start.anchor);
+        LineEditing editing = EditingOf(before);
         for (const QChar c : prior)
             editing.insert(QString(c));
         HeldClipboard clipboard;
@@ -169,10 +174,7 @@ private slots:
         QFETCH(qsizetype, length);
         QFETCH(bool, preedit_changed);
         QFETCH(QString, after);
-        const Marked start = Read(before);
-        LineEditing editing;
-        editing.setText(start.text);
-        editing.setSelection(start.anchor, start.caret - start.anchor);
+        LineEditing editing = EditingOf(before);
         widgets::line_keys::TakeInput(editing, commit, from, length, preedit_changed);
         QCOMPARE(Written(editing), after);
     }
