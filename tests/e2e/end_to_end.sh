@@ -2,7 +2,7 @@
 # The real program on a real X server (Xvfb, no window manager), driven from
 # outside as a user and the desktop would drive it. Checks how it starts and
 # every way it ends, with the exit code.
-# Usage: end_to_end.sh PROGRAM XWINDOW   (run under xvfb-run)
+# Usage: end_to_end.sh PROGRAM XWINDOW   (run on an X server of its own)
 set -uo pipefail
 program=$1
 xwindow=$2

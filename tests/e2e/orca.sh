@@ -3,7 +3,7 @@
 # keyboard as a blind user drives it. What Orca speaks goes through
 # speech-dispatcher to a module that writes each utterance as a line of a
 # file instead of to a sound card; each step waits for what it must hear.
-# Usage: orca.sh PROGRAM   (under xvfb-run and dbus-run-session, LC_ALL=C.UTF-8)
+# Usage: orca.sh PROGRAM   (on an X server of its own and under dbus-run-session, LC_ALL=C.UTF-8)
 set -uo pipefail
 program=$1
 work=$(mktemp -d)

@@ -3,7 +3,7 @@
 # (Orca) reads it: the names of the inputs, the listing and the result, the
 # announcement of the verdict after a run, the Error box, and the About and
 # problem-text windows.
-# Usage: screen_reader.sh PROGRAM   (under xvfb-run and dbus-run-session)
+# Usage: screen_reader.sh PROGRAM   (on an X server of its own and under dbus-run-session)
 set -uo pipefail
 program=$1
 here=$(dirname "$0")

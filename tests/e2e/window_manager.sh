@@ -4,7 +4,7 @@
 # accessibility bus as a screen reader reads it: the focus and the
 # activation after message boxes and secondary windows, and a disabled main
 # window that must not react to clicks.
-# Usage: window_manager.sh PROGRAM   (under xvfb-run and dbus-run-session)
+# Usage: window_manager.sh PROGRAM   (on an X server of its own and under dbus-run-session)
 set -uo pipefail
 program=$1
 here=$(dirname "$0")
