@@ -7,7 +7,9 @@
 #   - 10^9 digits (953 MB) from a file, warm in the page cache, and through a
 #     pipe: against `wc -l` and `cat` on the same file and the same pipe, the
 #     programs that only read it (targets: at most 1.2 times `wc -l`, and
-#     below it with both cores); on one core (taskset); the growth from 10^7
+#     below it with both cores; `wc -l` itself costs 1.3 to 2 times `cat`,
+#     by the processor, so the ratio to `cat` is printed too); on one core
+#     (taskset); the growth from 10^7
 #     digits (target: at most 110 times) and the peak memory against the
 #     input's size (target: at most 1.1);
 #   - `fattorita-cli 1 2147483647`, the divisor check at its largest, against
@@ -16,6 +18,7 @@
 #     10^7 digits and the divisor check again under Wine, beside the Linux
 #     checker: the ratio of the times, and of the times less what starting a
 #     program under Wine costs (the checker's run on the smallest input).
+# Each target's line says "met" or "MISSED" for the machine it ran on.
 # Usage: bench/cli_scale.sh [fattorita-cli]   (needs GNU time, libgmp-dev, libflint-dev;
 #        BIG_DIGITS=0 leaves out the 1 GB input)
 set -euo pipefail
@@ -77,19 +80,24 @@ if [ "${BIG_DIGITS:-1000000000}" != 0 ]; then
     file_peak=$(peak "$cli" - 199 < "$n9")
     pipe_peak=$(/usr/bin/time -f "%M" -o "$scratch/time" /bin/sh -c "cat $n9 | $cli - 199 > /dev/null" || true; tail -n 1 "$scratch/time")
     awk -v two="$file_two" -v one="$file_one" -v wc="$file_wc" -v cat="$file_cat" -v po="$pipe_ours" \
-        -v pw="$pipe_wc" -v pc="$pipe_cat" -v small="$small" -v fp="$file_peak" -v pp="$pipe_peak" -v n="$big_kb" 'BEGIN {
+        -v pw="$pipe_wc" -v pc="$pipe_cat" -v small="$small" -v fp="$file_peak" -v pp="$pipe_peak" -v n="$big_kb" '
+        function met(ok) { return ok ? "met" : "MISSED" }
+        BEGIN {
         printf "%d MB from a file:   fattorita-cli %7.1f ms (one core %7.1f ms)   wc -l %7.1f ms   cat %7.1f ms\n", n / 1024, two, one, wc, cat
-        printf "    ratio to wc -l: %.2f with both cores, %.2f on one (targets: below 1, at most 1.2)\n", two / wc, one / wc
-        printf "%d MB through a pipe: cat | fattorita-cli %7.1f ms   cat | wc -l %7.1f ms   cat | cat %7.1f ms   ratio to cat | wc -l %.2f (target 1.2)\n", n / 1024, po, pw, pc, po / pw
-        printf "    growth from 10^7 digits: %.0f times (target 110)\n", two / small
-        printf "    peak memory: from the file %d KB (%.3f of the input), through the pipe %d KB (%.3f) (target 1.1)\n", fp, fp / n, pp, pp / n }'
+        printf "    ratio to wc -l: %.2f with both cores (target below 1: %s), %.2f on one (target 1.2: %s)\n", two / wc, met(two < wc), one / wc, met(one <= 1.2 * wc)
+        printf "    ratio to cat, which only reads: %.2f with both cores, %.2f on one; wc -l is %.2f of cat here\n", two / cat, one / cat, wc / cat
+        printf "%d MB through a pipe: cat | fattorita-cli %7.1f ms   cat | wc -l %7.1f ms   cat | cat %7.1f ms\n", n / 1024, po, pw, pc
+        printf "    ratio to cat | wc -l %.2f (target 1.2: %s), to cat | cat %.2f\n", po / pw, met(po <= 1.2 * pw), po / pc
+        printf "    growth from 10^7 digits: %.0f times (target 110: %s)\n", two / small, met(two <= 110 * small)
+        printf "    peak memory: from the file %d KB (%.3f of the input), through the pipe %d KB (%.3f) (target 1.1: %s)\n", fp, fp / n, pp, pp / n, met(pp <= 1.1 * n && fp <= 1.1 * n) }'
     rm -f "$n9"
 fi
 
 check=$(best "$runs" /dev/null "$cli" 1 2147483647)
 flint=$(best "$runs" /dev/null "$scratch/flint_factorial" 2147483647)
 awk -v a="$check" -v b="$flint" 'BEGIN {
-    printf "divisor check, 2147483647: fattorita-cli %7.1f ms   FLINT %7.1f ms   ratio %6.1f (target 30)\n", a, b, b / a }'
+    printf "divisor check, 2147483647: fattorita-cli %7.1f ms   FLINT %7.1f ms   ratio %6.1f (target 30: %s)\n", a, b, b / a,
+        (b >= 30 * a) ? "met" : "MISSED" }'
 
 if [ -n "${WINDOWS_CLI:-}" ]; then
     wine_run="$here/../windows/wine-run"

@@ -143,20 +143,28 @@ def main():
             two_8, _ = run("2")
             peak_8 = peak_kb(window.pid)
 
-        print(f"paste of {digits_7} digits until the box holds them:      {paste:6.3f} s  (target 1 s)")
-        print(f"one keystroke with {digits_7 // 10} digits, median of 7:          {statistics.median(strokes) * 1000:6.1f} ms (target 50 ms)")
-        print(f"Enter, divisor 2, {digits_7} digits, verdict and listing:   {two:6.3f} s  (target 0.5 s)")
-        print(f"Enter, divisor 2147483647, verdict and listing:          {large:6.3f} s  (target 0.5 s)")
+        def met(ok):
+            return "met" if ok else "MISSED"
+
+        stroke = statistics.median(strokes)
+        print(f"paste of {digits_7} digits until the box holds them:      {paste:6.3f} s  (target 1 s: {met(paste <= 1)})")
+        print(f"one keystroke with {digits_7 // 10} digits, median of 7:          {stroke * 1000:6.1f} ms "
+              f"(target 50 ms: {met(stroke <= 0.05)})")
+        print(f"Enter, divisor 2, {digits_7} digits, verdict and listing:   {two:6.3f} s  (target 0.5 s: {met(two <= 0.5)})")
+        print(f"Enter, divisor 2147483647, verdict and listing:          {large:6.3f} s  "
+              f"(target 0.5 s: {met(large <= 0.5)})")
         number_kb = digits_7 // 1024
+        target_7 = 4 * number_kb + 100 * 1024
         print(f"peak memory with the {digits_7}-line listing: {two_peak} KB, "
               f"{two_peak / number_kb:.1f} times the number's {number_kb} KB "
-              f"(target {4 * number_kb + 100 * 1024} KB: 4 times the number and 100 MiB)")
+              f"(target {target_7} KB: 4 times the number and 100 MiB: {met(two_peak <= target_7)})")
         if digits_8:
             print(f"paste of {digits_8} digits until the box holds them:     {paste_8:6.3f} s")
-            print(f"Enter, divisor 2, {digits_8} digits, verdict and listing:  {two_8:6.3f} s  (target 0.5 s)")
+            print(f"Enter, divisor 2, {digits_8} digits, verdict and listing:  {two_8:6.3f} s  "
+                  f"(target 0.5 s: {met(two_8 <= 0.5)})")
             target_kb = (3 * digits_8 + 100 * 2**20) // 1024
             print(f"peak memory of the whole run: {peak_8} KB, {peak_8 * 1024 / digits_8:.2f} bytes a digit "
-                  f"(target {target_kb} KB: 3 bytes a digit and 100 MiB)")
+                  f"(target {target_kb} KB: 3 bytes a digit and 100 MiB: {met(peak_8 <= target_kb)})")
     finally:
         window.kill()
         window.wait()
