@@ -123,8 +123,7 @@ TForm1::TForm1(QWidget *parent)
 
     widgets::MakeFreeTextCombo(*ui->ComboBox1);
     widgets::NameFieldAfterBox(*ui->ComboBox1);
-    ui->ComboBox1->setCurrentIndex(-1);
-    ui->ComboBox1->setEditText(QStringLiteral("2"));
+    ResetDivisor();
 
     // One pop-up menu for the window and all its controls.
     for (QWidget *control : Controls{ui->Edit1, ui->ComboBox1, ui->Memo1})
@@ -195,10 +194,19 @@ void TForm1::Edit1Change()
     ui->Memo1->clear();
 }
 
+// The divisor box as the window starts: "2", and no item of its list current,
+// so that the arrow keys go from the top of the list, not from an item picked
+// before.
+void TForm1::ResetDivisor()
+{
+    ui->ComboBox1->setCurrentIndex(-1);
+    ui->ComboBox1->setEditText(QStringLiteral("2"));
+}
+
 void TForm1::BitBtn2Click()
 {
     ui->Edit1->setText(QString());                    // raises the change event when it held text
-    ui->ComboBox1->setEditText(QStringLiteral("2"));  // raises none
+    ResetDivisor();                                   // raises none
     run_hint_current_ = false;
     ShowResult(QStringLiteral("X"), false, {kNotEvaluated});
     widgets::FocusByProgram(*ui->Edit1);

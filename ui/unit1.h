@@ -64,6 +64,7 @@ private:
     // The result label's caption and enabled state, then the hint of the
     // label and of its group box, from its parts.
     void ShowResult(const QString &caption, bool enabled, const QStringList &hint);
+    void ResetDivisor();
 
     const std::unique_ptr<Ui::TForm1> ui;
     fattorita::Evaluation evaluation_;  // FirstResidue and PeriodClosed

@@ -155,9 +155,16 @@ private slots:
             Main().BitBtn1->setFocus();
         }
         const fattorita::Integer first_residue = Form1->listingState().FirstResidue;
+        Main().ComboBox1->setCurrentIndex(1);  // 3, as Down, Down picks it
         GiveRefresh(source);
         QTRY_COMPARE(Main().ComboBox1->currentText(), QStringLiteral("2"));
         ExpectStartUpLook();
+        // The list follows: Down goes from its top, as at start-up.
+        QCOMPARE(Main().ComboBox1->currentIndex(), -1);
+        QTest::keyClick(Main().ComboBox1, Qt::Key_Down);
+        QCOMPARE(Main().ComboBox1->currentText(), QStringLiteral("2"));
+        QTest::keyClick(Main().ComboBox1, Qt::Key_Down);
+        QCOMPARE(Main().ComboBox1->currentText(), QStringLiteral("3"));
         // The clear command opens the period again and leaves the rest of the
         // listing state as the last run left it.
         QCOMPARE(Form1->listingState().PeriodClosed, false);

@@ -499,6 +499,7 @@ void Predict(const Action &action, Model &model, const QStringList &items)
     case Action::RefreshPopup:
         model.number.clear();
         model.divisor = u"2"_s;
+        model.item = -1;  // as at start-up: the arrow keys go from the top of the list
         model.NotEvaluated();
         model.focus = u"Edit1"_s;
         model.reference.state.PeriodClosed = false;
