@@ -123,17 +123,8 @@ void ListingView::paintEvent(QPaintEvent *)
     const qint64 from = selection_.from(), to = selection_.to(), position = selection_.position();
     layout_.forEachShown(firstVisibleLine(), viewport()->height(), [&](qint64 line, int y) {
         const std::shared_ptr<QTextLayout> layout = layout_.layout(line);
-        QList<QTextLayout::FormatRange> selection;
         const qint64 start = lines()->offset(line), end = start + layout->text().size();
-        if (from < end && to > start) {
-            QTextLayout::FormatRange range;
-            range.start = static_cast<int>(std::max(from, start) - start);
-            range.length = static_cast<int>(std::min(to, end) - start) - range.start;
-            range.format.setBackground(palette().brush(QPalette::Highlight));
-            range.format.setForeground(palette().brush(QPalette::HighlightedText));
-            selection << range;
-        }
-        layout->draw(&painter, QPointF(ListingLayout::kMargin, y), selection);
+        layout->draw(&painter, QPointF(ListingLayout::kMargin, y), SelectionFormat(from, to, start, *layout, palette()));
         // The caret, where the keys go, while the box has the focus.
         if (hasFocus() && position >= start && position <= end)
             layout->drawCursor(&painter, QPointF(ListingLayout::kMargin, y), static_cast<int>(position - start));

@@ -86,22 +86,10 @@ void NumberField::paintEvent(QPaintEvent *)
     painter.setClipRect(style()->subElementRect(QStyle::SE_LineEditContents, &panel, this));
     const QTextLayout &layout = slice_.layout(text());
     const qsizetype first = slice_.first();
-    QList<QTextLayout::FormatRange> selection;
-    if (hasSelectedText()) {
-        const qsizetype from = std::max(editing_.selectionStart(), first) - first;
-        const qsizetype to = std::min(editing_.selectionEnd() - first, layout.text().size());
-        if (to > from) {
-            QTextLayout::FormatRange range;
-            range.start = static_cast<int>(from);
-            range.length = static_cast<int>(to - from);
-            range.format.setBackground(palette().brush(QPalette::Highlight));
-            range.format.setForeground(palette().brush(QPalette::HighlightedText));
-            selection << range;
-        }
-    }
     const QPointF origin(line.x() - slice_.shift(), line.y());
     painter.setPen(palette().color(QPalette::Text));
-    layout.draw(&painter, origin, selection);
+    layout.draw(&painter, origin,
+        SelectionFormat(editing_.selectionStart(), editing_.selectionEnd(), first, layout, palette()));
     if (hasFocus() && caret_on_ && cursorPosition() >= first) {
         const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
         layout.drawCursor(&painter, origin, static_cast<int>(cursorPosition() - first) + preedit_cursor_, width);

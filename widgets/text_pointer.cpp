@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QPalette>
+
+#include <algorithm>
 
 namespace widgets {
 
@@ -57,6 +60,20 @@ void OfferSelection(QMimeData *data)
         clipboard->setMimeData(data, QClipboard::Selection);
     else
         delete data;
+}
+
+QList<QTextLayout::FormatRange> SelectionFormat(qint64 from, qint64 to, qint64 start, const QTextLayout &layout,
+    const QPalette &palette)
+{
+    const qint64 begin = std::max(from, start) - start, end = std::min<qint64>(to - start, layout.text().size());
+    if (end <= begin)
+        return {};
+    QTextLayout::FormatRange range;
+    range.start = static_cast<int>(begin);
+    range.length = static_cast<int>(end - begin);
+    range.format.setBackground(palette.brush(QPalette::Highlight));
+    range.format.setForeground(palette.brush(QPalette::HighlightedText));
+    return {range};
 }
 
 }  // namespace widgets

@@ -1,17 +1,20 @@
-// What both text boxes do alike with the pointer and the X11 selection:
+// What both text boxes do alike with the pointer and the selection:
 // counting clicks, selecting by words or lines after a double or triple
-// click, scrolling while a drag goes on beyond the box, and offering what is
-// selected to other programs.
+// click, scrolling while a drag goes on beyond the box, offering what is
+// selected to other programs, and drawing it.
 #pragma once
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QPoint>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <functional>
 #include <utility>
 
 class QMimeData;
+class QPalette;
 class QString;
 
 namespace widgets {
@@ -60,5 +63,11 @@ private:
 // Offers a selection as the X11 selection, where the system has one.
 void OfferSelection(const QString &text);
 void OfferSelection(QMimeData *data);  // taken over
+
+// The part of the selection [from, to) that falls in a layout holding the
+// text's characters from start on, in the highlight's colours: what the
+// layout draws as selected (nothing when that part is empty).
+QList<QTextLayout::FormatRange> SelectionFormat(qint64 from, qint64 to, qint64 start, const QTextLayout &layout,
+    const QPalette &palette);
 
 }  // namespace widgets
