@@ -62,8 +62,8 @@ void OfferSelection(QMimeData *data)
         delete data;
 }
 
-QList<QTextLayout::FormatRange> SelectionFormat(qint64 from, qint64 to, qint64 start, const QTextLayout &layout,
-    const QPalette &palette)
+QList<QTextLayout::FormatRange> SelectionFormat(
+    qint64 from, qint64 to, qint64 start, const QTextLayout &layout, const QPalette &palette)
 {
     const qint64 begin = std::max(from, start) - start, end = std::min<qint64>(to - start, layout.text().size());
     if (end <= begin)

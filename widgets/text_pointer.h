@@ -67,7 +67,7 @@ void OfferSelection(QMimeData *data);  // taken over
 // The part of the selection [from, to) that falls in a layout holding the
 // text's characters from start on, in the highlight's colours: what the
 // layout draws as selected (nothing when that part is empty).
-QList<QTextLayout::FormatRange> SelectionFormat(qint64 from, qint64 to, qint64 start, const QTextLayout &layout,
-    const QPalette &palette);
+QList<QTextLayout::FormatRange> SelectionFormat(
+    qint64 from, qint64 to, qint64 start, const QTextLayout &layout, const QPalette &palette);
 
 }  // namespace widgets
