@@ -51,7 +51,7 @@ def find(node, role, name=None):
         child = node.getChildAtIndex(i)
         if child is None:
             continue
-        if child.getRoleName() == role and (name is None or child.name == name):
+        if child.getRoleName() == role and (name is None or (name(child.name) if callable(name) else child.name == name)):
             return child
         found = find(child, role, name)
         if found is not None:
@@ -123,7 +123,9 @@ def main():
         def run(divisor):
             key("Tab")
             typed(divisor)
-            label = lambda: [find(app, "label", name) for name in ("SI", "NO")]
+            # The result label is read with its group's title and the sentence.
+            verdict = lambda name: name.startswith(("E' Divisibile? SI", "E' Divisibile? NO"))
+            label = lambda: [find(app, "label", verdict)]
             start = time.perf_counter()
             key("Return")
             wait_until(lambda: any(label()))
