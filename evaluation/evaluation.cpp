@@ -93,24 +93,26 @@ Decision Evaluation::Decide(const NumberFolder &fold_number, std::string_view di
 
 void Evaluation::ListPlaces(std::uint64_t places, Integer k, Listing &listing)
 {
-    // Place 0 has the residue 1 and, with FirstResidue still 0, is always
-    // listed; FirstResidue then becomes 1, and the first later place whose
-    // residue is 1 again closes the period: nothing more is listed, and the
-    // state no longer changes. Each residue follows from the one before;
-    // eight places are carried at a time, each ten^8 times the one eight
-    // before it, so that the products do not wait on each other, and the
-    // lines go to the listing a batch at a time.
+    // Place 0 is the exercise's first step, taken as it is stated: its
+    // residue, 1, is listed (FirstResidue is still 0) and becomes
+    // FirstResidue; the first later place whose residue is 1 again closes the
+    // period: nothing more is listed, and the state no longer changes. Each
+    // later residue follows from the one before; eight places are carried at
+    // a time, each ten^8 times the one eight before it, so that the products
+    // do not wait on each other, and the lines go to the listing a batch at a
+    // time.
     if (places == 0)
         return;
+    state_.FirstResidue = PowerResidue(10, 0, k, listing);
     const numtheory::Modulus m(static_cast<std::uint32_t>(k));
     constexpr std::size_t kLanes = 8, kBatch = 1024;
-    numtheory::Residue lane[kLanes] = {m.Reduce(1)};
+    numtheory::Residue lane[kLanes] = {m.Reduce(10)};
     for (std::size_t j = 1; j < kLanes; ++j)
         lane[j] = m.Mul(lane[j - 1], m.Reduce(10));
     const numtheory::Residue step = m.Pow(m.Reduce(10), kLanes);
 
     Integer batch[kBatch];
-    for (std::uint64_t first = 0; first < places; first += kBatch) {
+    for (std::uint64_t first = 1; first < places; first += kBatch) {
         const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kBatch, places - first));
         for (std::size_t i = 0; i < count; i += kLanes) {
             for (std::size_t j = 0; j < kLanes; ++j) {
@@ -118,15 +120,7 @@ void Evaluation::ListPlaces(std::uint64_t places, Integer k, Listing &listing)
                 lane[j] = m.Mul(lane[j], step);
             }
         }
-        std::span<const Integer> residues(batch, count);
-        std::uint64_t place = first;
-        if (first == 0) {
-            ListResidues(0, residues.first(1), k, listing);
-            state_.FirstResidue = batch[0];
-            residues = residues.subspan(1);
-            place = 1;
-        }
-        if (!ListResidues(place, residues, k, listing))
+        if (!ListResidues(first, std::span<const Integer>(batch, count), k, listing))
             return;
     }
 }

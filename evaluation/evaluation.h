@@ -93,12 +93,12 @@ public:
     // "10^exp = r (mod k)" while the period is open; a residue equal to
     // FirstResidue closes it first.
     //
-    // This is the exercise's step for one place, computed afresh. Run
-    // computes its residues otherwise, each place's from the one before and
-    // eight places at a time, a batch of lines at a time, which is linear in
-    // the number's length where a fresh power per place would cost a power
-    // each; both list through the same rule (ListResidues), which this
-    // step's tests pin.
+    // This is the exercise's step for one place, computed afresh. Run takes
+    // place 0 through it and computes the later residues otherwise, each
+    // place's from the one before and eight places at a time, a batch of
+    // lines at a time, which is linear in the number's length where a fresh
+    // power per place would cost a power each; both list through the same
+    // rule (ListResidues), which this step's tests pin.
     Integer PowerResidue(Integer base, Integer exp, Integer k, Listing &listing);
 
     // The whole run: clears the listing, checks the divisor, then the number,
