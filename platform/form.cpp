@@ -2,7 +2,6 @@
 
 #include "platform/application.h"
 #include "platform/geometry.h"
-#include "platform/look.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -22,7 +21,7 @@ void MarkSeparators(QWidget &window)
     }
 }
 
-Form::Form(QWidget *parent) : QMainWindow(parent) { setPalette(ClassicPalette()); }
+Form::Form(QWidget *parent) : QMainWindow(parent) {}
 
 void Form::SetDefaultButton(QPushButton *button)
 {

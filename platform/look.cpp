@@ -1,8 +1,12 @@
 #include "platform/look.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QMenu>
+#include <QToolTip>
 
 namespace platform {
 
@@ -32,6 +36,65 @@ QFont ClassicFont(int point_size)
 
 QPalette ClassicPalette() { return QPalette(QColor(240, 240, 240)); }
 
+QFont Spelled(const QFont &font)
+{
+    QFont spelled = font;
+    spelled.setFamilies(font.families().isEmpty() ? QStringList{font.family()} : font.families());
+    spelled.setStyleName(font.styleName());
+    if (font.pointSizeF() > 0)
+        spelled.setPointSizeF(font.pointSizeF());
+    else
+        spelled.setPixelSize(font.pixelSize());
+    spelled.setStyleHint(font.styleHint(), font.styleStrategy());
+    spelled.setWeight(font.weight());
+    spelled.setStyle(font.style());
+    spelled.setUnderline(font.underline());
+    spelled.setOverline(font.overline());
+    spelled.setStrikeOut(font.strikeOut());
+    spelled.setFixedPitch(font.fixedPitch());
+    spelled.setKerning(font.kerning());
+    spelled.setStretch(font.stretch());
+    spelled.setLetterSpacing(font.letterSpacingType(), font.letterSpacing());
+    spelled.setWordSpacing(font.wordSpacing());
+    spelled.setCapitalization(font.capitalization());
+    spelled.setHintingPreference(font.hintingPreference());
+    return spelled;
+}
+
+namespace {
+
+// The size the windows were laid out in.
+constexpr int kClassicPoints = 8;
+
+}  // namespace
+
+void KeepClassicLook(QWidget &window)
+{
+    window.setPalette(ClassicPalette());
+    const QFont face = Spelled(ClassicFont(kClassicPoints));
+    window.setFont(face);
+    // Menus are windows of their own, which take the application's look
+    // rather than their owner's.
+    for (QMenu *menu : window.findChildren<QMenu *>()) {
+        menu->setPalette(ClassicPalette());
+        menu->setFont(face);
+    }
+    // A combo box's list takes the colours of a menu in some styles (Fusion's
+    // pop-up lists), the desktop's rather than the box's.
+    for (QComboBox *box : window.findChildren<QComboBox *>())
+        box->view()->setPalette(ClassicPalette());
+    KeepClassicHints();
+}
+
+void KeepClassicHints()
+{
+    if (QToolTip::palette() != ClassicPalette())
+        QToolTip::setPalette(ClassicPalette());
+    const QFont face = Spelled(ClassicFont(kClassicPoints));
+    if (QToolTip::font() != face)
+        QToolTip::setFont(face);
+}
+
 void SetClassicLook(QApplication &application)
 {
     // The windows are laid out for these faces: Windows has them; on a Debian
@@ -39,7 +102,7 @@ void SetClassicLook(QApplication &application)
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
         {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans")});
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    application.setFont(ClassicFont(8));
+    application.setFont(ClassicFont(kClassicPoints));
     // On Windows the controls look as this program's always have there:
     // Windows's classic controls.
     if (QGuiApplication::platformName() == u"windows")

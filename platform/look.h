@@ -7,6 +7,7 @@
 #include <QPalette>
 
 class QApplication;
+class QWidget;
 
 namespace platform {
 
@@ -19,6 +20,20 @@ QFont ClassicFont(int point_size);
 // The windows' own face colours: a light grey face with black text, whatever
 // the desktop's colours, since the layouts ask for black captions.
 QPalette ClassicPalette();
+
+// The font with every attribute set on it, so that a widget given it takes
+// nothing from the application's font any more.
+QFont Spelled(const QFont &font);
+
+// Gives the window, its menus and its hints the classic face and colours for
+// good, once its form description is loaded: a platform theme's font or
+// palette for the application (qt6ct's, KDE's, GTK's in dark), set before or
+// after, changes nothing in them, and the layouts keep the font they were
+// measured in.
+void KeepClassicLook(QWidget &window);
+
+// The hints' face and colours, set again if a theme has replaced them.
+void KeepClassicHints();
 
 // Makes the classic font the application's default, with the faces that
 // stand in for the layouts' ones, and the classic controls on Windows.

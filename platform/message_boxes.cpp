@@ -1,7 +1,9 @@
 #include "platform/message_boxes.h"
 
 #include "platform/activation.h"
+#include "platform/application.h"
 #include "platform/geometry.h"
+#include "platform/look.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -39,6 +41,20 @@ void MessageBox::showEvent(QShowEvent *event)
 
 namespace {
 
+// The box over the main window, which owns it: a Wayland compositor, which
+// places every window itself, centres a box on its owner, and the box is
+// never left without one while the main window is there. Before the main
+// window exists, the box stands alone.
+MessageBox *NewBox(QMessageBox::Icon icon, const QString &title, const QString &message)
+{
+    QWidget *owner = Application::Instance().mainForm();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    auto *box = new MessageBox(icon, title, message, QMessageBox::NoButton, owner);
+    KeepClassicLook(*box);
+    return box;
+}
+
 // Roles other than ActionRole are reordered after the desktop's button
 // layout; ActionRole buttons stay in the order they were added.
 QPushButton *AddButton(QMessageBox &box, const QString &text) { return box.addButton(text, QMessageBox::ActionRole); }
@@ -58,8 +74,7 @@ void Run(QMessageBox &box)
 
 void ShowOkBox(QMessageBox::Icon icon, const QString &title, const QString &message)
 {
-    const QPointer<MessageBox> box
-        = new MessageBox(icon, title, message, QMessageBox::NoButton, QApplication::activeWindow());
+    const QPointer<MessageBox> box = NewBox(icon, title, message);
     QPushButton *ok = AddButton(*box, QStringLiteral("OK"));
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);
@@ -75,8 +90,7 @@ void FailureBox(const QString &title, const QString &message) { ShowOkBox(QMessa
 
 Answer ConfirmationBox(const QString &message)
 {
-    const QPointer<MessageBox> box = new MessageBox(
-        QMessageBox::Question, QStringLiteral("Confirm"), message, QMessageBox::NoButton, QApplication::activeWindow());
+    const QPointer<MessageBox> box = NewBox(QMessageBox::Question, QStringLiteral("Confirm"), message);
     QPushButton *yes = AddButton(*box, QStringLiteral("&Yes"));
     QPushButton *no = AddButton(*box, QStringLiteral("&No"));
     QPushButton *cancel = AddButton(*box, QStringLiteral("Cancel"));

@@ -4,7 +4,6 @@
 #include "platform/application.h"
 #include "platform/form.h"
 #include "platform/geometry.h"
-#include "platform/look.h"
 #include "platform/window_state.h"
 
 #include <QCloseEvent>
@@ -17,7 +16,6 @@ SecondaryWindow::SecondaryWindow(QWidget *owner)
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
 {
-    setPalette(ClassicPalette());
 }
 
 void SecondaryWindow::ShowOver(Form &owner)

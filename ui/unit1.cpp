@@ -4,6 +4,7 @@
 
 #include "platform/application.h"
 #include "platform/hints.h"
+#include "platform/look.h"
 #include "platform/message_boxes.h"
 #include "ui/unit2.h"
 #include "ui/unit3.h"
@@ -77,6 +78,7 @@ std::unique_ptr<Ui::TForm1> LoadLayout(TForm1 *form)
 {
     auto ui = std::make_unique<Ui::TForm1>();
     ui->setupUi(form);
+    platform::KeepClassicLook(*form);
     return ui;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui_unit2.h"  // generated from unit2.ui
 
+#include "platform/look.h"
 #include "ui/unit1.h"
 #include "ui/window_references.h"
 #include "widgets/accessibility.h"
@@ -9,6 +10,7 @@
 TAboutBox::TAboutBox() : platform::SecondaryWindow(MainWindow()), ui(std::make_unique<Ui::TAboutBox>())
 {
     ui->setupUi(this);
+    platform::KeepClassicLook(*this);
     setFixedSize(298, 213);
     // The credit is one line, as wide as its text draws (a letter may reach
     // a pixel past its advance, as Windows draws "à").

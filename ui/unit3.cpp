@@ -2,6 +2,7 @@
 
 #include "ui_unit3.h"  // generated from unit3.ui
 
+#include "platform/look.h"
 #include "ui/unit1.h"
 #include "ui/window_references.h"
 
@@ -10,6 +11,7 @@
 TForm3::TForm3() : platform::SecondaryWindow(MainWindow()), ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
+    platform::KeepClassicLook(*this);
     setFixedSize(427, 239);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm3::Button1Click);
 }

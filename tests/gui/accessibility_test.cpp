@@ -10,7 +10,9 @@
 #include "ui/window_references.h"
 #include "widgets/controls.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -238,31 +240,66 @@ private slots:
         QCOMPARE(ok->text(QAccessible::Name), u"OK"_s);
     }
 
-    void windowsStayLightUnderADarkDesktopPalette()
+    // Under a dark desktop (GTK's theme in dark, qt6ct's darker colours) every
+    // window of the program keeps the one light look: the forms, the message
+    // boxes, the menus, the pop-up menu, the hints and the divisor's list.
+    // Run once more under GTK's dark theme itself, where the desktop's colours
+    // come from the theme rather than from this test.
+    void everyWindowStaysLightUnderADarkDesktop()
     {
         const QPalette desktop = QApplication::palette();
-        QPalette dark(QColor(40, 40, 40), QColor(30, 30, 30));
-        dark.setColor(QPalette::WindowText, Qt::white);
-        dark.setColor(QPalette::Text, Qt::white);
-        dark.setColor(QPalette::Base, QColor(20, 20, 20));
-        QApplication::setPalette(dark);
+        const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
+        if (qEnvironmentVariableIsSet("FATTORITA_DARK_DESKTOP")) {
+            QVERIFY2(qGray(desktop.color(QPalette::Window).rgb()) < 100, "the desktop's theme is not dark");
+        } else {
+            QPalette dark(QColor(40, 40, 40), QColor(30, 30, 30));
+            dark.setColor(QPalette::WindowText, Qt::white);
+            dark.setColor(QPalette::Text, Qt::white);
+            dark.setColor(QPalette::Base, QColor(20, 20, 20));
+            QApplication::setPalette(dark);
+        }
         support::DestroyWindows();
         support::CreateWindows();
 
+        QStringList dark_ones;
+        const auto look = [&dark_ones](QWidget *window, const QString &what) {
+            const QImage drawn = window->grab().toImage();
+            if (qGray(Ground(drawn).rgb()) <= 200 || DarkestGrey(drawn) >= 80)  // dark text on a light ground
+                dark_ones << what;
+        };
         Form1->About1Click();
         QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
         for (QWidget *caption : std::initializer_list<QWidget *>{Main().Label1, Main().Label2, Main().Label4,
-                 Main().GroupBox1, Find<QLabel>(AboutBox, "ProductName"), Find<QLabel>(Form3, "Label2")}) {
-            const QImage drawn = caption->grab().toImage();
-            QVERIFY2(qGray(Ground(drawn).rgb()) > 200, qPrintable(caption->objectName()));  // a light ground ...
-            QVERIFY2(DarkestGrey(drawn) < 80, qPrintable(caption->objectName()));           // ... under dark text
-        }
-        const QImage listing = Main().Memo1->viewport()->grab().toImage();
-        QVERIFY(qGray(Ground(listing).rgb()) > 200);
+                 Main().GroupBox1, Find<QLabel>(AboutBox, "ProductName"), Find<QLabel>(Form3, "Label2")})
+            look(caption, caption->objectName());
+        AboutBox->HideReturningTo(*Form1);
+        if (qGray(Ground(Main().Memo1->viewport()->grab().toImage()).rgb()) <= 200)
+            dark_ones << u"the listing"_s;
 
-        support::DestroyWindows();
-        QApplication::setPalette(desktop);
-        support::CreateWindows();
+        {
+            support::BoxAnswers answers([&look](QMessageBox &box) {
+                look(&box, box.windowTitle());
+                support::Press(Qt::Key_Escape)(box);
+            });
+            support::Evaluate(QString(), u"2"_s);                    // the Error box
+            QTest::mouseClick(Main().SpeedButton1, Qt::LeftButton);  // the Confirm box
+            QCOMPARE(answers.seen.size(), 2);
+        }
+        for (QMenu *menu : {Main().PopupMenu1, Main().File1}) {
+            menu->popup(Form1->mapToGlobal(QPoint(20, 20)));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            look(menu, menu->objectName());
+            menu->hide();
+        }
+        QVERIFY(!support::ShownHint(Main().SpeedButton1).isEmpty());
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->inherits("QTipLabel") && window->isVisible())
+                look(window, u"the hint"_s);
+        Main().ComboBox1->showPopup();
+        QVERIFY(QTest::qWaitForWindowExposed(Main().ComboBox1->view()));
+        look(Main().ComboBox1->view()->viewport(), u"the divisor's list"_s);
+        Main().ComboBox1->hidePopup();
+        QCOMPARE(dark_ones.join(u", "), QString());
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QFontInfo>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
@@ -142,15 +143,42 @@ private slots:
     void wholeWindowKeepsItsSizesAndShowsEveryText()
     {
         QCOMPARE(Main().centralwidget->size(), QSize(469, 284));
-        for (QLabel *label : Form1->findChildren<QLabel *>()) {
-            if (!label->isVisible() || label->wordWrap() || label->text().isEmpty())
-                continue;
-            QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
-            QVERIFY2(label->fontMetrics().height() <= label->height() + 2, qPrintable(label->objectName()));
+        QCOMPARE(support::CutCaptions(*Form1), QStringList());
+    }
+
+    // A platform theme (qt6ct's, KDE's) sets the application's font as the
+    // program starts and again once it runs, often a wider face or a larger
+    // size, with every attribute given as it reads it from its settings. The
+    // windows, made under that font, keep the one they were laid out in, and
+    // no caption is cut.
+    void captionsFitWhateverFontTheDesktopSets_data()
+    {
+        QTest::addColumn<QFont>("font");
+        const auto themes = [](const QString &family, int points) {
+            QFont font;
+            font.fromString(QFont(family, points).toString());
+            return font;
+        };
+        QTest::newRow("a wider sans at 10 pt") << themes(u"DejaVu Sans"_s, 10);
+        QTest::newRow("qt6ct's default, Sans Serif 9 pt") << themes(u"Sans Serif"_s, 9);
+        QTest::newRow("the windows' face, at KDE's 10 pt") << themes(u"Liberation Sans"_s, 10);
+        QTest::newRow("large print, 14 pt") << themes(u"DejaVu Sans"_s, 14);
+    }
+    void captionsFitWhateverFontTheDesktopSets()
+    {
+        QFETCH(QFont, font);
+        const QFont classic = QApplication::font();
+        const auto restore = qScopeGuard([&classic] { QApplication::setFont(classic); });
+        const QString face = QFontInfo(Main().Label1->font()).family();
+        QApplication::setFont(font);
+        support::DestroyWindows();
+        support::CreateWindows();
+        QTest::qWait(0);  // where a theme sets it again
+        for (QWidget *window : std::initializer_list<QWidget *>{Form1, AboutBox, Form3}) {
+            QCOMPARE(support::CutCaptions(*window), QStringList());
+            for (const QLabel *label : window->findChildren<QLabel *>())
+                QCOMPARE(QFontInfo(label->font()).family(), face);
         }
-        for (QAbstractButton *button : Form1->findChildren<QAbstractButton *>())
-            if (button->isVisible() && !button->text().isEmpty())
-                QVERIFY2(button->sizeHint().width() <= button->width() + 8, qPrintable(button->objectName()));
     }
 
     void startsCentredActiveWithTheFocusInTheNumberBox()

@@ -93,6 +93,34 @@ QString Caption(const QWidget *w)
     return QString();
 }
 
+QStringList CutCaptions(const QWidget &window)
+{
+    QStringList cut;
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty())
+            continue;
+        const QFontMetrics metrics = label->fontMetrics();
+        const QRect box = label->contentsRect();
+        const bool fits = label->wordWrap()
+            ? metrics.boundingRect(QRect(0, 0, box.width(), 1000), Qt::TextWordWrap, label->text()).height()
+                <= box.height() + 1
+            : label->sizeHint().width() <= label->width() && metrics.height() <= label->height() + 2;
+        if (!fits)
+            cut << label->text();
+    }
+    for (const QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        if (button->isVisibleTo(&window) && !button->text().isEmpty()
+            && button->sizeHint().width() > button->width() + 8)
+            cut << button->text();
+    for (const QGroupBox *group : window.findChildren<QGroupBox *>()) {
+        QString title = group->title();
+        title.remove(u'&');
+        if (group->isVisibleTo(&window) && group->fontMetrics().horizontalAdvance(title) + 8 > group->width())
+            cut << group->title();
+    }
+    return cut;
+}
+
 QString ShownHint(QWidget *w, QPoint at)
 {
     QToolTip::hideText();

@@ -84,6 +84,11 @@ QString ChildOutput(QProcess &child);
 // combo box its text.
 QString Caption(const QWidget *w);
 
+// The captions of the window's labels, buttons and group boxes that its
+// boxes cut, and the wrapped texts that run out of theirs; none, if every
+// text shows whole.
+QStringList CutCaptions(const QWidget &window);
+
 // The hint that shows when the pointer rests on the control at that point,
 // as plain text; empty if none shows.
 QString ShownHint(QWidget *w, QPoint at = QPoint(3, 3));
