@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 class QMenu;
 class QPushButton;
@@ -22,6 +23,7 @@ class Form : public QMainWindow {
     Q_PROPERTY(bool centredOnFirstShow READ centredOnFirstShow WRITE setCentredOnFirstShow)
 public:
     explicit Form(QWidget *parent = nullptr);
+    ~Form() override;
 
     // Shown by Application::CreateForm as soon as it is created.
     bool visibleOnCreate() const { return visible_on_create_; }
@@ -34,6 +36,10 @@ public:
     // a focused push button takes Enter for itself.
     void SetDefaultButton(QPushButton *button);
 
+    // Keys typed while the menu bar waits for a menu's letter, after Esc,
+    // that open no menu go back to the control the user left.
+    void FollowMenuBarKeys();
+
     // Opens at the pointer on a right click anywhere in the window, and at the
     // focused control's top-left corner on the Menu key.
     void SetPopupMenu(QMenu *menu);
@@ -45,9 +51,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend void SetFormEnabled(Form &form, bool enabled);
+
+    void MarkDefault();
 
     bool visible_on_create_ = false;
     bool centred_on_first_show_ = false;
@@ -55,6 +64,7 @@ private:
     bool form_enabled_ = true;
     QPushButton *default_button_ = nullptr;
     QMenu *popup_menu_ = nullptr;
+    QPointer<QWidget> control_before_menus_;
 };
 
 }  // namespace platform

@@ -6,7 +6,12 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QToolTip>
+
+#include <memory>
 
 namespace platform {
 
@@ -95,6 +100,68 @@ void KeepClassicHints()
         QToolTip::setFont(face);
 }
 
+namespace {
+
+// The desktop's style with the keyboard's marks of the classic desktops: a
+// dotted frame inside the focused control, never mistaken for the default
+// button's mark, and the menu bar's item lit while the menu bar takes the
+// keys (Fusion lights it only while its menu is open).
+class ClassicStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(
+        PrimitiveElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override
+    {
+        if (element == PE_FrameFocusRect) {
+            painter->save();
+            QPen dots(option->palette.color(QPalette::WindowText), 1, Qt::DotLine);
+            painter->setPen(dots);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+            return;
+        }
+        if (element == PE_PanelButtonCommand && option->state & State_HasFocus) {
+            std::unique_ptr<QStyleOption> unfocused(Copy(option));
+            unfocused->state &= ~State_HasFocus;
+            QProxyStyle::drawPrimitive(element, unfocused.get(), painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawControl(
+        ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override
+    {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
+            item && element == CE_MenuBarItem && item->state & State_Selected && widget && widget->hasFocus()) {
+            QStyleOptionMenuItem lit = *item;
+            lit.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &lit, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+        // Fusion draws no frame inside a focused button.
+        if (element == CE_PushButton && option->state & State_HasFocus) {
+            QStyleOptionFocusRect frame;
+            frame.QStyleOption::operator=(*option);
+            frame.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
+            drawPrimitive(PE_FrameFocusRect, &frame, painter, widget);
+        }
+    }
+
+private:
+    static QStyleOption *Copy(const QStyleOption *option)
+    {
+        if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option))
+            return new QStyleOptionButton(*button);
+        return new QStyleOption(*option);
+    }
+};
+
+}  // namespace
+
 void SetClassicLook(QApplication &application)
 {
     // The windows are laid out for these faces: Windows has them; on a Debian
@@ -105,8 +172,9 @@ void SetClassicLook(QApplication &application)
     application.setFont(ClassicFont(kClassicPoints));
     // On Windows the controls look as this program's always have there:
     // Windows's classic controls.
-    if (QGuiApplication::platformName() == u"windows")
-        application.setStyle(QStringLiteral("Windows"));
+    const QString style
+        = QGuiApplication::platformName() == u"windows" ? QStringLiteral("Windows") : application.style()->name();
+    application.setStyle(new ClassicStyle(style));
 }
 
 }  // namespace platform

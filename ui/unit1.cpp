@@ -134,6 +134,7 @@ TForm1::TForm1(QWidget *parent)
     platform::MarkSeparators(*this);
     ui->PopupMenu1->setDefaultAction(ui->Esegui2);
     SetPopupMenu(ui->PopupMenu1);
+    FollowMenuBarKeys();
     SetDefaultButton(ui->BitBtn1);
 
     ShowResult(ui->Label3->text(), ui->Label3->isEnabled(), {platform::Hint(*ui->Label3)});

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOption>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -116,16 +117,24 @@ qint64 ListingView::offsetAt(QPoint point) const
 
 void ListingView::paintEvent(QPaintEvent *)
 {
+    QPainter painter(viewport());
+    // Where the keys go: a dotted frame inside the box while it has the
+    // focus, whatever the lines, and the caret where it stands.
+    if (hasFocus()) {
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.rect = viewport()->rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    }
     if (!lines())
         return;
-    QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
     const qint64 from = selection_.from(), to = selection_.to(), position = selection_.position();
     layout_.forEachShown(firstVisibleLine(), viewport()->height(), [&](qint64 line, int y) {
         const std::shared_ptr<QTextLayout> layout = layout_.layout(line);
         const qint64 start = lines()->offset(line), end = start + layout->text().size();
-        layout->draw(&painter, QPointF(ListingLayout::kMargin, y), SelectionFormat(from, to, start, *layout, palette()));
-        // The caret, where the keys go, while the box has the focus.
+        layout->draw(
+            &painter, QPointF(ListingLayout::kMargin, y), SelectionFormat(from, to, start, *layout, palette()));
         if (hasFocus() && position >= start && position <= end)
             layout->drawCursor(&painter, QPointF(ListingLayout::kMargin, y), static_cast<int>(position - start));
     });

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -339,6 +340,60 @@ private slots:
         QTest::keyClick(Main().File1, Qt::Key_E);
         QTRY_COMPARE(Main().Label3->text(), QStringLiteral("SI"));
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    }
+
+    // Keys sent to the window as the window system sends them, so that they
+    // reach whatever takes the keys then: the focus, the menu bar, a menu.
+    void keyboardFocusShowsApartFromTheDefaultMark()
+    {
+        const auto focus = [](QWidget *control) {
+            control->setFocus(Qt::TabFocusReason);
+            QTest::qWait(0);
+        };
+        focus(Main().Edit1);
+        QVERIFY(Main().BitBtn1->isDefault() && !Main().BitBtn2->isDefault());
+        const QImage marked = Main().BitBtn1->grab().toImage();
+        const QImage listing_unfocused = Main().Memo1->viewport()->grab().toImage();
+        focus(Main().BitBtn1);
+        QVERIFY(Main().BitBtn1->isDefault());
+        QVERIFY(Main().BitBtn1->grab().toImage() != marked);  // the focus frame beside the default mark
+        focus(Main().BitBtn2);                                // Enter presses Refresh now: the mark goes with it
+        QVERIFY(Main().BitBtn2->isDefault() && !Main().BitBtn1->isDefault());
+        focus(Main().Memo1);  // and comes back once the focus leaves the buttons
+        QVERIFY(Main().BitBtn1->isDefault() && !Main().BitBtn2->isDefault());
+        QCOMPARE(Main().BitBtn1->grab().toImage(), marked);
+        QVERIFY(Main().Memo1->viewport()->grab().toImage() != listing_unfocused);
+    }
+
+    void menuBarShowsItsKeyboardModeAndGivesBackTheKeysItDoesNotTake()
+    {
+        QWindow *window = Form1->windowHandle();
+        Main().Edit1->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, '1');
+        QTest::keyClick(window, '2');
+        const QImage resting = Form1->menuBar()->grab().toImage();
+        QTest::keyClick(window, Qt::Key_F, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), Main().File1);
+        QTest::keyClick(Main().File1->windowHandle(), Qt::Key_Escape);
+        QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), Form1->menuBar());
+        QVERIFY(Form1->menuBar()->grab().toImage() != resting);  // "File" lit: the menu bar takes the keys
+        QTest::keyClick(window, '3');
+        QTest::keyClick(window, '4');
+        QCOMPARE(Main().Edit1->text(), u"1234"_s);
+        QCOMPARE(QApplication::focusWidget(), Main().Edit1);
+        QCOMPARE(Form1->menuBar()->grab().toImage(), resting);
+
+        // F10 opens the menu bar, from any control.
+        for (QWidget *control : std::initializer_list<QWidget *>{Main().Edit1, Main().ComboBox1, Main().Memo1}) {
+            control->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(window, Qt::Key_F10);
+            QTRY_COMPARE(QApplication::activePopupWidget(), Main().File1);
+            QTest::keyClick(Main().File1->windowHandle(), Qt::Key_Escape);
+            QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
+            QTest::keyClick(window, Qt::Key_Escape);
+            QTRY_COMPARE(QApplication::focusWidget(), control->focusProxy() ? control->focusProxy() : control);
+        }
     }
 
     void changeEventsFollowTheUserNotTheProgram_data()

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -202,10 +203,14 @@ int main(int argc, char **argv)
 {
     return support::GuiTestMain(argc, argv, [&] {
         if (argc > 1 && QByteArray(argv[1]) == "--command-line-child") {
-            // What the application made of a command line it was given.
+            // What the application made of a command line it was given. The
+            // program's style is the platform's own under its keyboard marks.
+            QStyle *style = QApplication::style();
+            if (auto *marks = qobject_cast<QProxyStyle *>(style))
+                style = marks->baseStyle();
             std::printf("%d argument, %s, %s, %s\n", int(QCoreApplication::arguments().size()),
                 QGuiApplication::layoutDirection() == Qt::LeftToRight ? "left to right" : "right to left",
-                qPrintable(QApplication::style()->name()), qPrintable(QGuiApplication::platformName()));
+                qPrintable(style->name()), qPrintable(QGuiApplication::platformName()));
             return 0;
         }
         PlatformTest test;
