@@ -105,7 +105,7 @@ namespace {
 // The desktop's style with the keyboard's marks of the classic desktops: a
 // dotted frame inside the focused control, never mistaken for the default
 // button's mark, and the menu bar's item lit while the menu bar takes the
-// keys (Fusion lights it only while its menu is open).
+// keys (Fusion lights it only while its menu is open; Windows's style does).
 class ClassicStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -135,7 +135,8 @@ public:
         ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override
     {
         if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
-            item && element == CE_MenuBarItem && item->state & State_Selected && widget && widget->hasFocus()) {
+            item && element == CE_MenuBarItem && item->state & State_Selected && widget && widget->hasFocus()
+            && baseStyle()->name() != u"windows") {
             QStyleOptionMenuItem lit = *item;
             lit.state |= State_Sunken;
             QProxyStyle::drawControl(element, &lit, painter, widget);
