@@ -19,9 +19,11 @@ RUN_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libxkbcommon-dev lib
 # runtimes with their symbolizer, an X server and its tools, and the tools
 # that build and check the Debian package; a small window manager and the
 # accessibility bus for the end-to-end tests, and the screen reader with its
-# speech server; the desktops' platform themes (GTK's, qt6ct).
+# speech server; the desktops' platform themes (GTK's, qt6ct), and a Wayland
+# compositor with Qt's Wayland client.
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev libx11-dev clang libclang-rt-dev llvm xvfb xauth xdotool
     evilwm dbus at-spi2-core python3-pyatspi orca speech-dispatcher qt6-gtk-platformtheme qt6ct
+    weston qt6-wayland
     build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils appstream gcovr)
 
 # What the Windows build needs: the MinGW-w64 cross compilers (the POSIX

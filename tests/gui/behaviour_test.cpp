@@ -173,6 +173,7 @@ private slots:
 
     void clearCommandKeepsTheLiveHintUntilThePointerMoves()
     {
+        FATTORITA_SKIP_POINTER_MOVES_ON_WAYLAND();
         Main().Edit1->setText(QStringLiteral("1001"));
         Main().ComboBox1->setEditText(QStringLiteral("7"));
         QCOMPARE(HintOfEsegui(), QStringLiteral("Verifica che 1001 sia divisibile per 7"));
@@ -195,6 +196,7 @@ private slots:
     }
     void liveHintSpellsOutTheQuestion()
     {
+        FATTORITA_SKIP_POINTER_MOVES_ON_WAYLAND();
         QFETCH(QString, number);
         QFETCH(QString, divisor);
         QFETCH(QString, hint);
@@ -206,6 +208,7 @@ private slots:
 
     void liveHintOfAVeryLongNumberShowsQuickly()
     {
+        FATTORITA_SKIP_POINTER_MOVES_ON_WAYLAND();
         // The hint holds the whole text; the hint window shows its ends, as a
         // line of screen width would.
         const QString number = QStringLiteral("1") + QString(1000000, u'0') + QStringLiteral("9");

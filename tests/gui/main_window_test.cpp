@@ -184,9 +184,7 @@ private slots:
 
     void startsCentredActiveWithTheFocusInTheNumberBox()
     {
-        const QRect screen = Form1->screen()->geometry();
-        QVERIFY(qAbs(Form1->frameGeometry().center().x() - screen.center().x()) <= 1);
-        QVERIFY(qAbs(Form1->frameGeometry().center().y() - screen.center().y()) <= 1);
+        QVERIFY(support::CentredOnScreen(Form1->frameGeometry(), Form1->screen()));
         QCOMPARE(QApplication::activeWindow(), Form1);
         QCOMPARE(QApplication::focusWidget(), Main().Edit1);
         QVERIFY(!AboutBox->isVisible());
@@ -383,8 +381,14 @@ private slots:
         QCOMPARE(Main().Edit1->text(), u"1234"_s);
         QCOMPARE(QApplication::focusWidget(), Main().Edit1);
         QCOMPARE(Form1->menuBar()->grab().toImage(), resting);
+    }
 
-        // F10 opens the menu bar, from any control.
+    void f10OpensTheMenuBarFromEveryControl()
+    {
+        if (support::OnWayland())
+            QSKIP("opens menus one after another by the test's own keys: on Wayland, with no input of the "
+                  "compositor's seat behind them, such a menu may close at once");
+        QWindow *window = Form1->windowHandle();
         for (QWidget *control : std::initializer_list<QWidget *>{Main().Edit1, Main().ComboBox1, Main().Memo1}) {
             control->setFocus(Qt::TabFocusReason);
             QTest::keyClick(window, Qt::Key_F10);

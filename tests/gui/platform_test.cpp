@@ -27,8 +27,6 @@ public:
     void FormCreate() { throw std::runtime_error("Creazione fallita"); }
 };
 
-QPoint ScreenCentre() { return QGuiApplication::primaryScreen()->geometry().center(); }
-
 // The one box seen: its looks, and that it was centred on the screen.
 void CheckBox(const QList<support::Box> &seen, const QString &title, const QString &text, QMessageBox::Icon icon,
     const QStringList &buttons, const QString &default_button, const QString &escape_button)
@@ -42,7 +40,7 @@ void CheckBox(const QList<support::Box> &seen, const QString &title, const QStri
     QCOMPARE(box.default_button, default_button);
     QCOMPARE(box.escape_button, escape_button);
     QVERIFY(box.modal);
-    QVERIFY((box.frame.center() - ScreenCentre()).manhattanLength() <= 2);
+    QVERIFY(support::CentredOnScreen(box.frame, QGuiApplication::primaryScreen()));
 }
 
 }  // namespace

@@ -60,11 +60,7 @@ void CheckLayout(QWidget *window)
     }
 }
 
-bool IsCentred(const QWidget *window)
-{
-    const QPoint centre = window->screen()->geometry().center();
-    return (window->frameGeometry().center() - centre).manhattanLength() <= 2;
-}
+bool IsCentred(const QWidget *window) { return support::CentredOnScreen(window->frameGeometry(), window->screen()); }
 
 // The invariant: at most one secondary window visible, and the main window
 // disabled exactly while one is.

@@ -6,6 +6,7 @@
 #include "ui/window_references.h"
 
 #include <QHelpEvent>
+#include <QScreen>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 
@@ -48,6 +49,17 @@ void CreateWindows()
     main_controls = FindMainWindowControls();
     Form1->activateWindow();
     QVERIFY(WaitActive(Form1));
+}
+
+bool OnWayland() { return QGuiApplication::platformName().startsWith(u"wayland"); }
+
+bool CentredOnScreen(const QRect &frame, const QScreen *screen)
+{
+    if (OnWayland()) {
+        qInfo("SKIP: centring not checked: on Wayland the compositor places every window");
+        return true;
+    }
+    return (frame.center() - screen->geometry().center()).manhattanLength() <= 2;
 }
 
 bool WaitActive(QWidget *window)

@@ -28,6 +28,8 @@
 
 #include <functional>
 
+class QScreen;
+
 namespace support {
 
 // Creates the windows as start-up does, with Form1 shown and active.
@@ -67,6 +69,20 @@ struct MainWindowControls {
     QAction *Esegui1, *Esegui2, *Refresh1, *Refresh2, *Esci1, *Uscita1, *Testo1, *About1, *About2, *N2;
 };
 const MainWindowControls &Main();
+
+// On Wayland the compositor alone places windows and moves the pointer: a
+// client can ask for neither. Tests of either skip there, with this reason.
+bool OnWayland();
+#define FATTORITA_SKIP_POINTER_MOVES_ON_WAYLAND()                                                                      \
+    do {                                                                                                               \
+        if (support::OnWayland())                                                                                      \
+            QSKIP("moves the pointer, which on Wayland only the compositor does (QCursor::setPos)");                   \
+    } while (false)
+
+// Whether the frame stands centred on the screen, within a pixel or two. On
+// Wayland it is not checked (the compositor places every window) and the
+// test says so.
+bool CentredOnScreen(const QRect &frame, const QScreen *screen);
 
 // Waits until the window is the application's active window. (The offscreen
 // platform hands the activation over a moment after it says it has.)
