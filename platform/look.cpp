@@ -39,7 +39,17 @@ QFont ClassicFont(int point_size)
     return font;
 }
 
-QPalette ClassicPalette() { return QPalette(QColor(240, 240, 240)); }
+QPalette ClassicPalette()
+{
+    // Windows's classic face colours: the shades its bevels, frames and menu
+    // lines are drawn in, which Qt would otherwise work out from the face.
+    QPalette palette(QColor(240, 240, 240));
+    palette.setColor(QPalette::Light, QColor(255, 255, 255));
+    palette.setColor(QPalette::Midlight, QColor(227, 227, 227));
+    palette.setColor(QPalette::Dark, QColor(160, 160, 160));
+    palette.setColor(QPalette::Shadow, QColor(105, 105, 105));
+    return palette;
+}
 
 QFont Spelled(const QFont &font)
 {
