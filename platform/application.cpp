@@ -69,16 +69,6 @@ void Application::Adopt(std::unique_ptr<QWidget> form, bool visible)
     }
 }
 
-bool Application::event(QEvent *event)
-{
-    // A platform theme sets its own font and colours once the program runs,
-    // and again when the desktop's change; the windows keep theirs, and the
-    // hints are given theirs again.
-    if (event->type() == QEvent::ApplicationFontChange || event->type() == QEvent::ApplicationPaletteChange)
-        KeepClassicHints();
-    return QApplication::event(event);
-}
-
 bool Application::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Close && watched == mainForm()) {

@@ -59,7 +59,6 @@ public:
     void ShowException(const QString &message);
 
     bool notify(QObject *receiver, QEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void Adopt(std::unique_ptr<QWidget> form, bool visible);

@@ -1,5 +1,7 @@
 #include "platform/hints.h"
 
+#include "platform/look.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QEvent>
@@ -191,6 +193,7 @@ protected:
             return true;
         }
         const auto *help = static_cast<QHelpEvent *>(event);
+        KeepClassicHints();
         QToolTip::showText(
             help->globalPos(), Displayed(Parts(*control), QGuiApplication::screenAt(help->globalPos())), control);
         return true;

@@ -11,8 +11,6 @@
 #include <QStyleOption>
 #include <QToolTip>
 
-#include <memory>
-
 namespace platform {
 
 QFont ClassicFont(int point_size)
@@ -51,6 +49,10 @@ QPalette ClassicPalette()
     return palette;
 }
 
+namespace {
+
+// The font with every attribute set on it, so that a widget given it takes
+// nothing from the application's font any more.
 QFont Spelled(const QFont &font)
 {
     QFont spelled = font;
@@ -76,8 +78,6 @@ QFont Spelled(const QFont &font)
     return spelled;
 }
 
-namespace {
-
 // The size the windows were laid out in.
 constexpr int kClassicPoints = 8;
 
@@ -98,7 +98,6 @@ void KeepClassicLook(QWidget &window)
     // pop-up lists), the desktop's rather than the box's.
     for (QComboBox *box : window.findChildren<QComboBox *>())
         box->view()->setPalette(ClassicPalette());
-    KeepClassicHints();
 }
 
 void KeepClassicHints()
@@ -132,10 +131,11 @@ public:
             painter->restore();
             return;
         }
-        if (element == PE_PanelButtonCommand && option->state & State_HasFocus) {
-            std::unique_ptr<QStyleOption> unfocused(Copy(option));
-            unfocused->state &= ~State_HasFocus;
-            QProxyStyle::drawPrimitive(element, unfocused.get(), painter, widget);
+        const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option);
+        if (element == PE_PanelButtonCommand && button && button->state & State_HasFocus) {
+            QStyleOptionButton unfocused = *button;
+            unfocused.state &= ~State_HasFocus;
+            QProxyStyle::drawPrimitive(element, &unfocused, painter, widget);
             return;
         }
         QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -160,14 +160,6 @@ public:
             frame.rect = subElementRect(SE_PushButtonFocusRect, option, widget);
             drawPrimitive(PE_FrameFocusRect, &frame, painter, widget);
         }
-    }
-
-private:
-    static QStyleOption *Copy(const QStyleOption *option)
-    {
-        if (const auto *button = qstyleoption_cast<const QStyleOptionButton *>(option))
-            return new QStyleOptionButton(*button);
-        return new QStyleOption(*option);
     }
 };
 

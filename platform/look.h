@@ -21,18 +21,16 @@ QFont ClassicFont(int point_size);
 // the desktop's colours, since the layouts ask for black captions.
 QPalette ClassicPalette();
 
-// The font with every attribute set on it, so that a widget given it takes
-// nothing from the application's font any more.
-QFont Spelled(const QFont &font);
-
-// Gives the window, its menus and its hints the classic face and colours for
+// Gives the window and its menus the classic face and colours for
 // good, once its form description is loaded: a platform theme's font or
 // palette for the application (qt6ct's, KDE's, GTK's in dark), set before or
 // after, changes nothing in them, and the layouts keep the font they were
 // measured in.
 void KeepClassicLook(QWidget &window);
 
-// The hints' face and colours, set again if a theme has replaced them.
+// Gives the hints the classic face and colours, again if a theme has
+// replaced them: setting the application's font or colours, as a theme does
+// whenever it applies its settings, drops those of every kind of widget.
 void KeepClassicHints();
 
 // Makes the classic font the application's default, with the faces that

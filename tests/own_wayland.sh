@@ -26,6 +26,10 @@ fi
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
 "$@"
 status=$?
+if ! kill -0 "$compositor" 2> /dev/null; then
+    echo "own_wayland.sh: weston ended before the command did; its log:" >&2
+    cat "$runtime/weston.log" >&2
+fi
 kill "$compositor" 2> /dev/null
 wait "$compositor" 2> /dev/null
 rm -rf "$runtime"

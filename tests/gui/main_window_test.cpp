@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QToolTip>
 #include <QWindow>
 
 using namespace Qt::StringLiterals;
@@ -174,9 +175,13 @@ private slots:
         QApplication::setFont(font);
         support::DestroyWindows();
         support::CreateWindows();
-        QTest::qWait(0);  // where a theme sets it again
+        QApplication::setFont(font);  // and again once the program runs
+        QVERIFY(!support::ShownHint(Main().SpeedButton1).isEmpty());
+        const QFont hints = QToolTip::font();
+        QCOMPARE(QFontInfo(hints).family(), face);  // the hints too, though setting the font dropped theirs
+        QCOMPARE(hints.stretch(), Main().Label4->font().stretch());
         for (QWidget *window : std::initializer_list<QWidget *>{Form1, AboutBox, Form3}) {
-            QCOMPARE(support::CutCaptions(*window), QStringList());
+            QCOMPARE(support::CutCaptions(*window).join(u" / "), QString());
             for (const QLabel *label : window->findChildren<QLabel *>())
                 QCOMPARE(QFontInfo(label->font()).family(), face);
         }

@@ -109,7 +109,7 @@ QStringList CutCaptions(const QWidget &window)
 {
     QStringList cut;
     for (const QLabel *label : window.findChildren<QLabel *>()) {
-        if (!label->isVisibleTo(&window) || label->text().isEmpty())
+        if (label->window() != &window || !label->isVisibleTo(&window) || label->text().isEmpty())
             continue;
         const QFontMetrics metrics = label->fontMetrics();
         const QRect box = label->contentsRect();
@@ -121,13 +121,14 @@ QStringList CutCaptions(const QWidget &window)
             cut << label->text();
     }
     for (const QAbstractButton *button : window.findChildren<QAbstractButton *>())
-        if (button->isVisibleTo(&window) && !button->text().isEmpty()
+        if (button->window() == &window && button->isVisibleTo(&window) && !button->text().isEmpty()
             && button->sizeHint().width() > button->width() + 8)
             cut << button->text();
     for (const QGroupBox *group : window.findChildren<QGroupBox *>()) {
         QString title = group->title();
         title.remove(u'&');
-        if (group->isVisibleTo(&window) && group->fontMetrics().horizontalAdvance(title) + 8 > group->width())
+        if (group->window() == &window && group->isVisibleTo(&window)
+            && group->fontMetrics().horizontalAdvance(title) + 8 > group->width())
             cut << group->title();
     }
     return cut;

@@ -100,9 +100,9 @@ QString ChildOutput(QProcess &child);
 // combo box its text.
 QString Caption(const QWidget *w);
 
-// The captions of the window's labels, buttons and group boxes that its
-// boxes cut, and the wrapped texts that run out of theirs; none, if every
-// text shows whole.
+// The captions of the window's own labels, buttons and group boxes (not
+// those of the windows it owns) that their boxes cut, and the wrapped texts
+// that run out of theirs; none, if every text shows whole.
 QStringList CutCaptions(const QWidget &window);
 
 // The hint that shows when the pointer rests on the control at that point,
