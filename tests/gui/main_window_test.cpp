@@ -370,6 +370,7 @@ private slots:
 
     void menuBarShowsItsKeyboardModeAndGivesBackTheKeysItDoesNotTake()
     {
+        FATTORITA_SKIP_MENUS_BY_OWN_KEYS_ON_WAYLAND();
         QWindow *window = Form1->windowHandle();
         Main().Edit1->setFocus(Qt::TabFocusReason);
         QTest::keyClick(window, '1');
@@ -390,9 +391,7 @@ private slots:
 
     void f10OpensTheMenuBarFromEveryControl()
     {
-        if (support::OnWayland())
-            QSKIP("opens menus one after another by the test's own keys: on Wayland, with no input of the "
-                  "compositor's seat behind them, such a menu may close at once");
+        FATTORITA_SKIP_MENUS_BY_OWN_KEYS_ON_WAYLAND();
         QWindow *window = Form1->windowHandle();
         for (QWidget *control : std::initializer_list<QWidget *>{Main().Edit1, Main().ComboBox1, Main().Memo1}) {
             control->setFocus(Qt::TabFocusReason);

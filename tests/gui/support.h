@@ -79,6 +79,16 @@ bool OnWayland();
             QSKIP("moves the pointer, which on Wayland only the compositor does (QCursor::setPos)");                   \
     } while (false)
 
+// Menus opened by the test's own keys have no input of the compositor's seat
+// behind them: on Wayland the compositor may close them, or take the
+// keyboard from the window as they close, at any moment.
+#define FATTORITA_SKIP_MENUS_BY_OWN_KEYS_ON_WAYLAND()                                                  \
+    do {                                                                                               \
+        if (support::OnWayland())                                                                      \
+            QSKIP("opens menus by the test's own keys, which on Wayland, with no input of the "         \
+                  "compositor's seat behind them, may close or take the keyboard away at any moment"); \
+    } while (false)
+
 // Whether the frame stands centred on the screen, within a pixel or two. On
 // Wayland it is not checked (the compositor places every window) and the
 // test says so.
