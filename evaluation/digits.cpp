@@ -11,7 +11,7 @@
 #include "evaluation/digits.h"
 
 #include "evaluation/digit_kernels.h"
-#include "numtheory/second_thread.h"
+#include "system/second_thread.h"
 
 #include <algorithm>
 #include <atomic>
@@ -235,7 +235,7 @@ std::optional<DecimalFold> FoldInHalves(std::uint64_t length, const PartFolder &
     // thread cannot be had).
     const std::uint64_t half = length / 2;
     std::optional<DecimalFold> first, second;
-    numtheory::RunBeside([&] { first = fold(0, half); }, [&] { second = fold(half, length); });
+    sys::RunBeside([&] { first = fold(0, half); }, [&] { second = fold(half, length); });
     if (!first || !second)
         return std::nullopt;
     first->Append(*second);

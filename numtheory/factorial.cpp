@@ -20,19 +20,19 @@
 #include "numtheory/factorial.h"
 
 #include "numtheory/sample_shift.h"
-#include "numtheory/second_thread.h"
 #include "numtheory/workspace.h"
+#include "system/second_thread.h"
 
 #include <bit>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 
 namespace numtheory {
 
 namespace {
 
+using sys::SecondThread;
 using Values = SampleShifter::Values;
 
 // Below this the running product is faster than shifting.
@@ -44,7 +44,7 @@ constexpr std::size_t kSecondThreadFrom = 2048;
 // A second thread where the machine has a second processor and gives one.
 void StartSecondThread(std::optional<SecondThread> &second)
 {
-    if (std::thread::hardware_concurrency() < 2)
+    if (!sys::HaveSecondProcessor())
         return;
     try {
         second.emplace();

@@ -4,12 +4,11 @@
 #include "platform/hints.h"
 #include "platform/look.h"
 #include "platform/message_boxes.h"
+#include "platform/process.h"
 #include "platform/session_end.h"
 #include "platform/window_state.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace platform {
 
@@ -74,9 +73,17 @@ bool Application::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Close && watched == mainForm()) {
         // The main window is not hidden: the loop ends at the quit request and
         // the exit steps take the window away.
+        // In the browser the loop never returns: the exit steps are taken here.
         event->ignore();
         QMetaObject::invokeMethod(
-            this, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (LoopReturns())
+                    QCoreApplication::exit(0);
+                else
+                    Terminate();
+            },
+            Qt::QueuedConnection);
         return true;
     }
     return QApplication::eventFilter(watched, event);
@@ -93,9 +100,14 @@ int Application::Run(const std::function<void()> &create_forms)
     try {
         create_forms();
     } catch (const std::exception &error) {
+        // The program ends once the box is answered: where the box cannot
+        // wait, by ending the process when it is.
         FailureBox(QStringLiteral("Application Error"),
-            QStringLiteral("Impossibile avviare il programma: %1.").arg(QString::fromUtf8(error.what())));
-        DestroyForms();
+            QStringLiteral("Impossibile avviare il programma: %1.").arg(QString::fromUtf8(error.what())), [this] {
+                DestroyForms();
+                if (!LoopReturns())
+                    EndProcess(1);
+            });
         return 1;
     }
     if (QWidget *main = mainForm())
@@ -108,8 +120,7 @@ int Application::Run(const std::function<void()> &create_forms)
 void Application::Terminate()
 {
     DestroyForms();
-    std::fflush(nullptr);
-    std::exit(0);
+    EndProcess(0);
 }
 
 void Application::ShowException(const QString &message) { FailureBox(title_, message + u'.'); }

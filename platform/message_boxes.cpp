@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/geometry.h"
 #include "platform/look.h"
+#include "platform/process.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -59,48 +60,61 @@ MessageBox *NewBox(QMessageBox::Icon icon, const QString &title, const QString &
 // layout; ActionRole buttons stay in the order they were added.
 QPushButton *AddButton(QMessageBox &box, const QString &text) { return box.addButton(text, QMessageBox::ActionRole); }
 
-// Runs the box modally over the active window and makes that window active
-// again once the box has gone: a window manager whose focus follows the
-// pointer would otherwise leave it inactive, and the keys typed next would be
-// lost. The box is on the heap, a child of that window: the end of the
-// session destroys the windows from inside this loop, and the box with them.
-void Run(QMessageBox &box)
+// Runs the box modally over the active window, then makes that window
+// active again once the box has gone (a window manager whose focus follows
+// the pointer would otherwise leave it inactive, and the keys typed next
+// would be lost), then gives the box to answered and deletes it. The box is
+// on the heap, a child of that window: the end of the session destroys the
+// windows while the box waits, and the box with them.
+void Run(MessageBox *box, std::function<void(const QMessageBox &)> answered)
 {
-    const QPointer<QWidget> owner = box.parentWidget();
-    box.exec();
-    if (owner)
-        ActivateWindow(*owner);
+    const QPointer<QWidget> owner = box->parentWidget();
+    WaitForAnswer(*box, [box = QPointer<MessageBox>(box), owner, answered = std::move(answered)] {
+        if (owner)
+            ActivateWindow(*owner);
+        if (!box)
+            return;
+        answered(*box);
+        delete box;
+    });
 }
 
-void ShowOkBox(QMessageBox::Icon icon, const QString &title, const QString &message)
+void ShowOkBox(QMessageBox::Icon icon, const QString &title, const QString &message, std::function<void()> then)
 {
-    const QPointer<MessageBox> box = NewBox(icon, title, message);
+    MessageBox *box = NewBox(icon, title, message);
     QPushButton *ok = AddButton(*box, QStringLiteral("OK"));
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);
-    Run(*box);
-    delete box;
+    Run(box, [then = std::move(then)](const QMessageBox &) {
+        if (then)
+            then();
+    });
 }
 
 }  // namespace
 
-void ErrorBox(const QString &message) { ShowOkBox(QMessageBox::Critical, QStringLiteral("Error"), message); }
-
-void FailureBox(const QString &title, const QString &message) { ShowOkBox(QMessageBox::Critical, title, message); }
-
-Answer ConfirmationBox(const QString &message)
+void ErrorBox(const QString &message, std::function<void()> then)
 {
-    const QPointer<MessageBox> box = NewBox(QMessageBox::Question, QStringLiteral("Confirm"), message);
+    ShowOkBox(QMessageBox::Critical, QStringLiteral("Error"), message, std::move(then));
+}
+
+void FailureBox(const QString &title, const QString &message, std::function<void()> then)
+{
+    ShowOkBox(QMessageBox::Critical, title, message, std::move(then));
+}
+
+void ConfirmationBox(const QString &message, std::function<void(Answer)> then)
+{
+    MessageBox *box = NewBox(QMessageBox::Question, QStringLiteral("Confirm"), message);
     QPushButton *yes = AddButton(*box, QStringLiteral("&Yes"));
     QPushButton *no = AddButton(*box, QStringLiteral("&No"));
     QPushButton *cancel = AddButton(*box, QStringLiteral("Cancel"));
     box->setDefaultButton(yes);
     box->setEscapeButton(cancel);  // also what closing the box answers
-    Run(*box);
-    const QAbstractButton *clicked = box ? box->clickedButton() : nullptr;
-    const Answer answer = clicked == yes ? Answer::Yes : clicked == no ? Answer::No : Answer::Cancel;
-    delete box;
-    return answer;
+    Run(box, [yes, no, then = std::move(then)](const QMessageBox &answered) {
+        const QAbstractButton *clicked = answered.clickedButton();
+        then(clicked == yes ? Answer::Yes : clicked == no ? Answer::No : Answer::Cancel);
+    });
 }
 
 }  // namespace platform

@@ -13,15 +13,20 @@ namespace platform {
 
 enum class Answer { Yes, No, Cancel };
 
-// Modal; title "Error", stop icon, the one button "OK".
-void ErrorBox(const QString &message);
+// Each box is modal, and what follows its answer is given as then: it runs
+// once the box has gone, before the call returns where the system lets a
+// handler wait for an answer (Linux, Windows), and after the handler has
+// returned where it does not (the browser).
 
-// Modal; title "Confirm", question icon, "&Yes", "&No", "Cancel" from left to
+// Title "Error", stop icon, the one button "OK".
+void ErrorBox(const QString &message, std::function<void()> then = {});
+
+// Title "Confirm", question icon, "&Yes", "&No", "Cancel" from left to
 // right. Enter answers Yes, Esc and the title-bar close answer Cancel.
-Answer ConfirmationBox(const QString &message);
+void ConfirmationBox(const QString &message, std::function<void(Answer)> then);
 
-// Modal; the given title, stop icon, one "OK" button.
-void FailureBox(const QString &title, const QString &message);
+// The given title, stop icon, one "OK" button.
+void FailureBox(const QString &title, const QString &message, std::function<void()> then = {});
 
 // A box centred on the screen rather than on its parent window.
 class MessageBox : public QMessageBox {

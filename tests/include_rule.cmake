@@ -2,15 +2,16 @@
 # program's sources is checked against the rule, and a forbidden one fails.
 #   cmake -DROOT=<project> -P include_rule.cmake
 #
-#   system <- numtheory <- evaluation <- ui -> platform, ui -> widgets;
+#   system <- numtheory <- evaluation <- ui -> platform, ui -> widgets, and
+#   evaluation -> system (its second thread);
 #   app uses ui and platform; the checker (cli) uses evaluation and system;
 #   the screenshot tool (tools/screenshots) uses ui and platform, the icon
 #   drawer (tools/icons) nothing of ours. system, the calls that differ
-#   between Linux and Windows, uses nothing.
+#   between the systems, uses nothing.
 cmake_minimum_required(VERSION 3.25)
 set(allowed_system system)
 set(allowed_numtheory numtheory system)
-set(allowed_evaluation evaluation numtheory)
+set(allowed_evaluation evaluation numtheory system)
 set(allowed_widgets widgets)
 set(allowed_platform platform)
 set(allowed_ui ui platform widgets evaluation)

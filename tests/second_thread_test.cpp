@@ -2,7 +2,7 @@
 // returns only after both parts have ended, passes on what they threw, and
 // never loses a wake-up (which would hang the run, and the test with it).
 
-#include "numtheory/second_thread.h"
+#include "system/second_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 namespace {
 
-using numtheory::RunBeside;
-using numtheory::SecondThread;
+using sys::RunBeside;
+using sys::SecondThread;
 using Runner = std::function<void(const std::function<void()> &, const std::function<void()> &)>;
 
 // Both ways of running two parts, the kept thread and a thread per call.
@@ -25,9 +27,22 @@ struct Way {
     const char *name;
     std::function<void(const std::function<void(const Runner &)> &)> with;
 };
+// Whether this system gives a second thread (the browser's page does not).
+bool ThreadsGiven()
+{
+    try {
+        SecondThread probe;
+        return true;
+    } catch (const std::system_error &) {
+        return false;
+    }
+}
+
 const Way kWays[] = {
     {"kept_thread",
         [](const std::function<void(const Runner &)> &test) {
+            if (!ThreadsGiven())
+                GTEST_SKIP() << "this system gives no thread to keep";
             SecondThread second;
             test([&](const auto &here, const auto &side) { second.Run(here, side); });
         }},
@@ -94,6 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, SecondThreadTest, testing::ValuesIn(kWays),
 // thread that outlived its call (or its SecondThread) would not have kept it.
 TEST(SecondThreadLifeTest, NoThreadOutlivesItsCaller)
 {
+    if (!ThreadsGiven())
+        GTEST_SKIP() << "this system gives no thread";
     const auto ended = [](std::future<void> &exit) {
         return exit.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     };
@@ -113,6 +130,30 @@ TEST(SecondThreadLifeTest, NoThreadOutlivesItsCaller)
         EXPECT_FALSE(ended(exited)) << "the kept thread ended between calls";
     }
     EXPECT_TRUE(ended(exited)) << "the kept thread outlived its SecondThread";
+}
+
+// Where the system gives no thread, both parts still run, on the calling
+// thread, here's first; a part that throws does not keep the other from
+// running.
+TEST(SecondThreadLifeTest, WithoutThreadsBothPartsRunHereFirst)
+{
+    if (ThreadsGiven())
+        GTEST_SKIP() << "this system gives threads";
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::string> order;
+    const auto part = [&](const char *name, bool throws) {
+        return [&, name, throws] {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            order.push_back(name);
+            if (throws)
+                throw std::runtime_error(name);
+        };
+    };
+    RunBeside(part("here", false), part("side", false));
+    EXPECT_EQ(order, (std::vector<std::string>{"here", "side"}));
+    order.clear();
+    EXPECT_THROW(RunBeside(part("here", true), part("side", false)), std::runtime_error);
+    EXPECT_EQ(order, (std::vector<std::string>{"here", "side"}));
 }
 
 }  // namespace

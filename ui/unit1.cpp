@@ -231,12 +231,12 @@ void TForm1::BitBtn1Click()
     listing_.Show();
 
     if (const auto *error = std::get_if<fattorita::InputError>(&decision)) {
-        platform::ErrorBox(QString::fromUtf8(error->message.data(), static_cast<qsizetype>(error->message.size())));
         // As the edit boxes of the classic toolkits do, the input to correct
         // comes back with its whole text selected, so typing replaces it.
         QWidget *input = error->focus == fattorita::Input::Divisor ? static_cast<QWidget *>(ui->ComboBox1)
                                                                    : static_cast<QWidget *>(ui->Edit1);
-        widgets::FocusByProgram(*input);
+        platform::ErrorBox(QString::fromUtf8(error->message.data(), static_cast<qsizetype>(error->message.size())),
+            [input] { widgets::FocusByProgram(*input); });
         return;
     }
     const bool divisible = std::get<bool>(decision);
@@ -262,8 +262,10 @@ void TForm1::BitBtn1MouseMove()
 
 void TForm1::SpeedButton1Click()
 {
-    if (platform::ConfirmationBox(QStringLiteral("Vuoi veramente uscire?")) == platform::Answer::Yes)
-        platform::Application::Instance().Terminate();
+    platform::ConfirmationBox(QStringLiteral("Vuoi veramente uscire?"), [](platform::Answer answer) {
+        if (answer == platform::Answer::Yes)
+            platform::Application::Instance().Terminate();
+    });
 }
 
 void TForm1::About1Click() { AboutBox->ShowOver(*Form1); }

@@ -90,7 +90,7 @@ private slots:
     void confirmationBoxLooksAsItShould()
     {
         support::BoxAnswers answers(support::Click(QStringLiteral("Cancel")));
-        platform::ConfirmationBox(QStringLiteral("Vuoi veramente uscire?"));
+        platform::ConfirmationBox(QStringLiteral("Vuoi veramente uscire?"), [](platform::Answer) {});
         CheckBox(answers.seen, u"Confirm"_s, u"Vuoi veramente uscire?"_s, QMessageBox::Question,
             {"&Yes", "&No", "Cancel"}, u"&Yes"_s, u"Cancel"_s);
     }
@@ -115,7 +115,9 @@ private slots:
         QFETCH(std::function<void(QMessageBox &)>, answer);
         QFETCH(int, expected);
         support::BoxAnswers answers(answer);
-        QCOMPARE(int(platform::ConfirmationBox(QStringLiteral("?"))), expected);
+        int answered = -1;
+        platform::ConfirmationBox(QStringLiteral("?"), [&answered](platform::Answer given) { answered = int(given); });
+        QCOMPARE(answered, expected);
     }
 
     void errorBoxLooksAsItShould_data()

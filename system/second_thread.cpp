@@ -1,9 +1,9 @@
-#include "numtheory/second_thread.h"
+#include "system/second_thread.h"
 
 #include <system_error>
 #include <utility>
 
-namespace numtheory {
+namespace sys {
 
 namespace {
 
@@ -25,6 +25,8 @@ void RunThenWait(const std::function<void()> &here, const std::function<std::exc
 }
 
 }  // namespace
+
+bool HaveSecondProcessor() { return std::thread::hardware_concurrency() >= 2; }
 
 SecondThread::SecondThread() : thread_([this] { Serve(); }) {}
 
@@ -103,4 +105,4 @@ void RunBeside(const std::function<void()> &here, const std::function<void()> &s
     });
 }
 
-}  // namespace numtheory
+}  // namespace sys

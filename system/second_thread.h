@@ -3,9 +3,12 @@
 // whatever either threw, so a part may use the caller's locals; an exception
 // from either part reaches the caller.
 //
-// Built on a mutex and a condition variable alone: the standard library's
-// semaphores lose wake-ups on some of the systems the program is built for
-// (libstdc++ 12 on MinGW-w64), and a lost wake-up is a hang.
+// Linux and Windows give threads (second_thread.cpp), built on a mutex and a
+// condition variable alone: the standard library's semaphores lose wake-ups
+// on some of the systems the program is built for (libstdc++ 12 on
+// MinGW-w64), and a lost wake-up is a hang. A page in the browser has no
+// thread to give (second_thread_web.cpp): there the two parts run one after
+// the other on the calling thread.
 #pragma once
 
 #include <condition_variable>
@@ -14,7 +17,10 @@
 #include <mutex>
 #include <thread>
 
-namespace numtheory {
+namespace sys {
+
+// Whether a second thread would run beside this one on a processor of its own.
+bool HaveSecondProcessor();
 
 // A second thread kept for many calls, where starting a thread for each
 // would cost more than the part it runs.
@@ -47,4 +53,4 @@ private:
 // none, side runs on this thread after here.
 void RunBeside(const std::function<void()> &here, const std::function<void()> &side);
 
-}  // namespace numtheory
+}  // namespace sys

@@ -1,0 +1,37 @@
+#include "platform/process.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMetaObject>
+
+#include <emscripten.h>
+
+#include <cstdio>
+
+namespace platform {
+
+void WaitForAnswer(QDialog &box, std::function<void()> then)
+{
+    // As exec() makes it, but returning at once: the answer arrives as the
+    // box finishes, and then runs after the box's own handling of it.
+    QObject::connect(
+        &box, &QDialog::finished, &box,
+        [then = std::move(then)] { QMetaObject::invokeMethod(QCoreApplication::instance(), then, Qt::QueuedConnection); },
+        Qt::SingleShotConnection);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.show();
+}
+
+bool LoopReturns() { return false; }
+
+void EndProcess(int code)
+{
+    std::fflush(nullptr);
+    // The runtime stays alive for the page's events until it is told to go:
+    // then the page's loader hears of the end (and shows it), and no
+    // callback of the program runs again.
+    emscripten_force_exit(code);
+    __builtin_unreachable();
+}
+
+}  // namespace platform
