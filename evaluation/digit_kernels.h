@@ -1,6 +1,6 @@
 // The inner loops of the digit pass, as a table of functions: plain C++
-// everywhere, AVX2 where the processor has it. Both compute the same values;
-// the table is chosen once.
+// everywhere, AVX2 where the processor has it, SIMD128 in the browser. All
+// compute the same values; the table is chosen once.
 #pragma once
 
 #include "numtheory/modulus.h"
@@ -25,5 +25,8 @@ const DigitKernels &ScalarDigitKernels();
 
 // The AVX2 kernels, or nothing where the processor (or the build) has none.
 const DigitKernels *Avx2DigitKernels();
+
+// WebAssembly's SIMD128 kernels, or nothing outside the browser's build.
+const DigitKernels *Simd128DigitKernels();
 
 }  // namespace fattorita

@@ -176,7 +176,9 @@ std::atomic<std::size_t> threads_from{DigitPass{}.threads_from};
 
 const DigitKernels &ChosenKernels()
 {
-    const DigitKernels *vector = vector_pass.load(std::memory_order_relaxed) ? Avx2DigitKernels() : nullptr;
+    const DigitKernels *vector = nullptr;
+    if (vector_pass.load(std::memory_order_relaxed))
+        vector = Avx2DigitKernels() ? Avx2DigitKernels() : Simd128DigitKernels();
     return vector ? *vector : ScalarDigitKernels();
 }
 

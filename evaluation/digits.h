@@ -5,8 +5,8 @@
 // a character is a digit only as one of the units 0x30 to 0x39.
 //
 // The pass runs at the speed of memory: vector kernels where the processor
-// has AVX2, and a long text split between two threads whose folds are joined
-// by the residue of the second one's place.
+// has AVX2 (and in the browser, SIMD128), and a long text split between two
+// threads whose folds are joined by the residue of the second one's place.
 #pragma once
 
 #include "evaluation/integer.h"

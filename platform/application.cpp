@@ -63,7 +63,9 @@ void Application::Adopt(std::unique_ptr<QWidget> form, bool visible)
     window.installEventFilter(this);
     forms_.push_back(std::move(form));
     if (visible) {
-        window.show();
+        // In its normal state, at its own size: in the browser a window shown
+        // by show() would fill the page.
+        window.showNormal();
         window.activateWindow();
     }
 }
@@ -111,7 +113,7 @@ int Application::Run(const std::function<void()> &create_forms)
         return 1;
     }
     if (QWidget *main = mainForm())
-        main->show();
+        main->showNormal();
     exec();
     DestroyForms();
     return 0;

@@ -1,5 +1,7 @@
 #include "platform/look.h"
 
+#include "platform/faces.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -168,7 +170,8 @@ public:
 void SetClassicLook(QApplication &application)
 {
     // The windows are laid out for these faces: Windows has them; on a Debian
-    // desktop Liberation's metrics are the closest.
+    // desktop, and in the browser, Liberation's metrics are the closest.
+    AddClassicFaces();
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
         {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans")});
     QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <emscripten.h>
 
@@ -19,7 +21,13 @@ void WaitForAnswer(QDialog &box, std::function<void()> then)
         [then = std::move(then)] { QMetaObject::invokeMethod(QCoreApplication::instance(), then, Qt::QueuedConnection); },
         Qt::SingleShotConnection);
     box.setWindowModality(Qt::ApplicationModal);
+    // The page makes the box active before its buttons are shown, and Qt,
+    // finding the button meant to have the focus not shown yet, moves the
+    // focus on to the next one: it goes back.
+    const QPointer<QWidget> focused = box.focusWidget();
     box.show();
+    if (focused)
+        focused->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 bool LoopReturns() { return false; }

@@ -35,7 +35,8 @@ WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mi
 WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xauth xdotool xclip nsis zip python3-numpy python3-pil)
 
 # What the browser build needs, on Debian 13: emscripten with its node, the
-# host Qt's tools and Debian's Qt source fetched with apt; what testing it
-# needs: Chromium, driven from node by puppeteer-core (from npm).
-WEB_BUILD_PACKAGES=(emscripten nodejs qt6-base-dev-tools xz-utils patch)
-WEB_TEST_PACKAGES=(chromium npm zip python3)
+# host Qt's tools, Debian's Qt source fetched with apt, GoogleTest's source
+# and zip; what testing it needs: Chromium and Firefox, driven from node by
+# puppeteer-core (from npm).
+WEB_BUILD_PACKAGES=(emscripten nodejs qt6-base-dev-tools googletest xz-utils patch zip)
+WEB_TEST_PACKAGES=(chromium firefox-esr npm)

@@ -107,11 +107,31 @@ constexpr char16_t kNotDigitUnits[]
 // Both kernel tables on the same texts: every residue and every count the
 // same, and every non-digit seen wherever it stands, in the head and in the
 // strides of either.
+// The vector kernels this build and processor have: AVX2, SIMD128 (the browser's).
+std::vector<std::pair<const char *, const fattorita::DigitKernels *>> VectorKernels()
+{
+    std::vector<std::pair<const char *, const fattorita::DigitKernels *>> kernels;
+    if (const fattorita::DigitKernels *avx2 = fattorita::Avx2DigitKernels())
+        kernels.emplace_back("AVX2", avx2);
+    if (const fattorita::DigitKernels *simd128 = fattorita::Simd128DigitKernels())
+        kernels.emplace_back("SIMD128", simd128);
+    return kernels;
+}
+
+void AgreesWithThePlainKernels(const fattorita::DigitKernels *vector);
+
 TEST(DigitKernelsTest, VectorKernelsAgreeWithThePlainOnes)
 {
-    const fattorita::DigitKernels *vector = fattorita::Avx2DigitKernels();
-    if (!vector)
-        GTEST_SKIP() << "no AVX2 on this processor";
+    if (VectorKernels().empty())
+        GTEST_SKIP() << "no vector kernel in this build for this processor";
+    for (const auto &[name, kernels] : VectorKernels()) {
+        SCOPED_TRACE(name);
+        AgreesWithThePlainKernels(kernels);
+    }
+}
+
+void AgreesWithThePlainKernels(const fattorita::DigitKernels *vector)
+{
     const fattorita::DigitKernels &plain = fattorita::ScalarDigitKernels();
     std::mt19937_64 random(21);
     for (const std::uint32_t k : {2u, 7u, 199u, 1000003u, 2147483629u, 2147483647u}) {
@@ -178,7 +198,7 @@ TEST(DecimalFoldTest, PiecesAndJoinsReadAsTheWhole)
         fattorita::DecimalFold pieces(k), wide(k);
         std::vector<std::size_t> cuts{0};
         while (cuts.back() < text.size())
-            cuts.push_back(std::min(text.size(), cuts.back() + random() % 300));
+            cuts.push_back(std::min<std::size_t>(text.size(), cuts.back() + random() % 300));
         for (std::size_t i = 1; i < cuts.size(); ++i) {
             pieces.Add(std::string_view(text).substr(cuts[i - 1], cuts[i] - cuts[i - 1]));
             const std::u16string part = Wide(text.substr(cuts[i - 1], cuts[i] - cuts[i - 1]));

@@ -1,0 +1,148 @@
+// The page in headless Chromium, timed as a user meets it: how long until
+// the window is drawn, how much the page downloads, how long a pasted number
+// of ten million digits takes to be answered, and how long the divisor check
+// of 2147483647 takes from Enter to the answer. Prints one JSON object.
+//
+//   node web_scale.js DIST
+//
+// The answer is seen on the window's own pixels (the result's caption turns
+// black), so that the screen-reader mode, which would copy the sentence of a
+// long number into the page, stays off while a time is taken.
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const { serve } = require('../web/tests/serve');
+const { launch, waitFor, openPage, rectOf, centreOf, blackIn, keys } = require('../web/tests/browser');
+
+const dist = process.argv[2];
+const kDigits = 10000000;
+
+// What the page downloads, each file as a server compressing it sends it.
+function downloadBytes() {
+  let total = 0;
+  const walk = folder => {
+    for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
+      const file = path.join(folder, entry.name);
+      if (entry.isDirectory())
+        walk(file);
+      else if (!file.includes(`${path.sep}licenses${path.sep}`))
+        total += zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+    }
+  };
+  walk(dist);
+  return total;
+}
+
+// In the page from its first script on: the time at which the main window's
+// surface first holds a drawn pixel.
+function watchFirstFrame() {
+  const look = () => {
+    const root = document.getElementById('qt-shadow-container')?.shadowRoot;
+    for (const canvas of root ? root.querySelectorAll('canvas.qt-window-content') : []) {
+      if (canvas.width < 300)
+        continue;
+      const pixel = canvas.getContext('2d').getImageData(canvas.width >> 1, canvas.height >> 1, 1, 1).data;
+      if (pixel[3] === 255) {
+        window.fattoritaFirstFrame = performance.now();
+        return;
+      }
+    }
+    requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+// Milliseconds from now (in the page) until region shows black, seen at
+// every frame.
+function untilBlack(region, blackIn) {
+  const seen = new Function(`return (${blackIn})`)();
+  const started = performance.now();
+  return new Promise(resolve => {
+    const look = () => (seen(region) ? resolve(performance.now() - started) : requestAnimationFrame(look));
+    look();
+  });
+}
+
+(async () => {
+  const server = await serve(dist);
+  const url = `http://127.0.0.1:${server.port}/`;
+  const browser = await launch();
+  const result = { download_bytes: downloadBytes() };
+  try {
+    // Where the controls are, read once with the screen-reader mode on.
+    let context = await browser.createBrowserContext();
+    let page = await context.newPage();
+    await page.setViewport({ width: 800, height: 600 });
+    await openPage(page, url);
+    const where = {};
+    for (const [name, role, label] of [['number', 'textbox', 'Inserire un numero:'],
+      ['divisor', 'textbox', 'Divisibie per:']])
+      where[name] = await centreOf(page, role, label);
+    where.result = await page.evaluate(() => {
+      const root = document.getElementById('qt-shadow-container').shadowRoot;
+      const label = [...root.querySelectorAll('.qt-window-a11y-container *')]
+        .find(element => element.textContent.startsWith("E' Divisibile? X"));
+      const r = label.getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height };
+    });
+    // The right half of the number box, which a long number fills.
+    const box = await rectOf(page, 'textbox', 'Inserire un numero:');
+    const numberBox = { x: box.x + box.width / 2, y: box.y + 3, width: box.width / 2 - 6, height: box.height - 6 };
+    await context.close();
+
+    // The first frame, in a fresh profile (nothing kept from before).
+    const frames = [];
+    for (let round = 0; round < 3; ++round) {
+      context = await browser.createBrowserContext();
+      page = await context.newPage();
+      await page.setViewport({ width: 800, height: 600 });
+      await page.evaluateOnNewDocument(watchFirstFrame);
+      await page.goto(url, { waitUntil: 'load' });
+      frames.push(await waitFor('the first frame', () => page.evaluate(() => window.fattoritaFirstFrame)));
+      await context.close();
+    }
+    result.first_frame_ms = Math.min(...frames);
+
+    context = await browser.createBrowserContext();
+    await context.overridePermissions(url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    page = await context.newPage();
+    await page.setViewport({ width: 800, height: 600 });
+    await openPage(page, url, { screenReader: false });
+    await page.evaluate(count => navigator.clipboard.writeText('3'.repeat(count)), kDigits);
+    await page.mouse.click(where.number.x, where.number.y);
+    const pasted = page.evaluate(untilBlack, numberBox, blackIn.toString());
+    await keys(page, ['Control', 'v']);
+    result.paste_ms = await pasted;
+    const answered = page.evaluate(untilBlack, where.result, blackIn.toString());
+    await keys(page, 'Enter');
+    result.enter_divisor_2_ms = await answered;
+    await context.close();
+
+    // The divisor check: 1 / 2147483647, from Enter to the answer.
+    const checks = [];
+    for (let round = 0; round < 3; ++round) {
+      context = await browser.createBrowserContext();
+      page = await context.newPage();
+      await page.setViewport({ width: 800, height: 600 });
+      await openPage(page, url, { screenReader: false });
+      await page.mouse.click(where.number.x, where.number.y);
+      await keys(page, '1');
+      await page.mouse.click(where.divisor.x, where.divisor.y);
+      await keys(page, ['Control', 'a'], '2147483647');
+      const checked = page.evaluate(untilBlack, where.result, blackIn.toString());
+      await keys(page, 'Enter');
+      checks.push(await checked);
+      await context.close();
+    }
+    result.divisor_check_ms = Math.min(...checks);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+  console.log(JSON.stringify(result));
+})().catch(error => {
+  console.error(error);
+  process.exit(1);
+});

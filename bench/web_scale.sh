@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The page in headless Chromium beside the Linux window program, in one run,
+# with "met" or "MISSED" beside each target: the first frame after opening
+# the page, the page's download (gzipped), ten million digits pasted and
+# Enter pressed with the divisor 2, and the divisor check of 2147483647 (the
+# number 1, from Enter to the answer) against the Linux program's.
+# Run by `bash scripts/web --bench`, which builds both programs:
+#   bench/web_scale.sh [DIST [LINUX_PROGRAM]]   (defaults: build/web/dist, build/web-host/app/fattorita)
+# Needs what bench/window_scale.sh needs for the Linux program, node with
+# puppeteer-core on NODE_PATH and Chromium.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+dist=${1:-build/web/dist}
+program=${2:-build/web-host/app/fattorita}
+
+browser=$(node "$here/web_scale.js" "$dist")
+linux=$(BIG_DIGITS=0 bash "$here/window_scale.sh" "$program")
+echo "$linux" | sed 's/^/linux: /'
+
+python3 - "$browser" "$linux" <<'EOF'
+import json, re, sys
+
+browser = json.loads(sys.argv[1])
+linux = sys.argv[2]
+
+def linux_seconds(pattern):
+    found = re.search(pattern + r"\s+([0-9.]+) (ms|s)", linux)
+    return float(found.group(1)) / (1000 if found.group(2) == "ms" else 1)
+
+def met(ok):
+    return "met" if ok else "MISSED"
+
+paste = linux_seconds(r"paste of \d+ digits until the box holds them:")
+enter = linux_seconds(r"Enter, divisor 2, \d+ digits, verdict and listing:")
+check = linux_seconds(r"Enter, number 1, divisor 2147483647 \(the divisor check\):")
+web_paste = (browser["paste_ms"] + browser["enter_divisor_2_ms"]) / 1000
+web_check = browser["divisor_check_ms"] / 1000
+frame = browser["first_frame_ms"] / 1000
+download = browser["download_bytes"] / 2**20
+print(f"{'':52} {'browser':>10} {'Linux':>10}")
+print(f"{'first frame after opening the page':52} {frame:9.2f}s {'':>10}  target 3 s: {met(frame <= 3)}")
+print(f"{'the page downloaded, gzipped':52} {download:8.2f}MB {'':>10}  target 8 MB: {met(download <= 8)}")
+print(f"{'10^7 digits pasted, Enter, divisor 2: answered':52} {web_paste:9.2f}s {paste + enter:9.2f}s"
+      f"  target 1 s: {met(web_paste <= 1)}")
+print(f"{'  the paste':52} {browser['paste_ms'] / 1000:9.2f}s {paste:9.2f}s")
+print(f"{'  Enter to the answer':52} {browser['enter_divisor_2_ms'] / 1000:9.2f}s {enter:9.2f}s")
+print(f"{'divisor check of 2147483647, Enter to the answer':52} {web_check * 1000:8.1f}ms {check * 1000:8.1f}ms"
+      f"  ratio {web_check / check:.1f}, target 3: {met(web_check <= 3 * check)}")
+EOF
