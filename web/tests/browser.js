@@ -198,12 +198,14 @@ async function pasteArrived(page) {
 }
 
 // The result as a screen reader reads it ("E' Divisibile? SI, 1001 è
-// divisibile per 7"), waited for until it is the one expected.
+// divisibile per 7"), waited for until it is the one expected (a text, or a
+// regular expression it matches).
 async function verdict(page, expected) {
   let seen;
-  await waitFor(`the result "${cut(expected)}"`, async () => {
+  const matches = text => (expected instanceof RegExp ? expected.test(text) : text === expected);
+  await waitFor(`the result "${cut(String(expected))}"`, async () => {
     seen = (await accessibleNodes(page)).find(node => String(node.value).startsWith("E' Divisibile?"))?.value;
-    return seen === expected;
+    return seen !== undefined && matches(String(seen));
   }, 120000, () => cut(String(seen)));
 }
 

@@ -160,7 +160,8 @@ scenario('a number of a million digits pasted from another page', async ({ page 
   // The browser hands a paste over after the key that asked for it.
   await pasteArrived(page);
   await keys(page, 'Tab', '7', 'Enter');
-  await verdict(page, `E' Divisibile? SI, ${digits} è divisibile per 7`);
+  // A number this long is read with its middle left out.
+  await verdict(page, /^E' Divisibile\? SI, 7+…7+ è divisibile per 7$/);
 }, { needs: 'the clipboard' });
 
 scenario('on a phone 360 pixels wide the window fits and answers taps', async ({ page }) => {
