@@ -1,7 +1,8 @@
 // The page in headless Chromium, timed as a user meets it: how long until
 // the window is drawn, how much the page downloads, how long a pasted number
 // of ten million digits takes to be answered, and how long the divisor check
-// of 2147483647 takes from Enter to the answer. Prints one JSON object.
+// of 2147483647 takes: from Enter to the answer, less the same with the
+// divisor 7. Prints one JSON object.
 //
 //   node web_scale.js DIST
 //
@@ -83,7 +84,7 @@ function untilBlack(region, blackIn) {
     where.result = await page.evaluate(() => {
       const root = document.getElementById('qt-shadow-container').shadowRoot;
       const label = [...root.querySelectorAll('.qt-window-a11y-container *')]
-        .find(element => element.textContent.startsWith("E' Divisibile? X"));
+        .find(element => element.textContent.startsWith("E' Divisibile? X, "));  // the label, not its group
       const r = label.getBoundingClientRect();
       return { x: r.x, y: r.y, width: r.width, height: r.height };
     });
@@ -120,23 +121,37 @@ function untilBlack(region, blackIn) {
     result.enter_divisor_2_ms = await answered;
     await context.close();
 
-    // The divisor check: 1 / 2147483647, from Enter to the answer.
-    const checks = [];
-    for (let round = 0; round < 3; ++round) {
-      context = await browser.createBrowserContext();
-      page = await context.newPage();
+    // The divisor check: 1 / 2147483647, from Enter to the answer, less
+    // the same for 1 / 7 (what the answer costs besides the check).
+    const answer = async divisor => {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
       await page.setViewport({ width: 800, height: 600 });
       await openPage(page, url, { screenReader: false });
       await page.mouse.click(where.number.x, where.number.y);
       await keys(page, '1');
       await page.mouse.click(where.divisor.x, where.divisor.y);
-      await keys(page, ['Control', 'a'], '2147483647');
+      await keys(page, ['Control', 'a'], divisor);
       const checked = page.evaluate(untilBlack, where.result, blackIn.toString());
       await keys(page, 'Enter');
-      checks.push(await checked);
+      const took = await checked;
       await context.close();
-    }
-    result.divisor_check_ms = Math.min(...checks);
+      return took;
+    };
+    // The answer is seen at the frame after it is drawn: the mean of seven
+    // rounds but their slowest and fastest, so that the frames' phase
+    // averages out of the difference.
+    const typical = async divisor => {
+      const times = [];
+      for (let round = 0; round < 7; ++round)
+        times.push(await answer(divisor));
+      times.sort((a, b) => a - b);
+      const kept = times.slice(1, -1);
+      return kept.reduce((sum, time) => sum + time, 0) / kept.length;
+    };
+    result.answer_7_ms = await typical('7');
+    result.answer_2147483647_ms = await typical('2147483647');
+    result.divisor_check_ms = Math.max(0, result.answer_2147483647_ms - result.answer_7_ms);
   } finally {
     await browser.close();
     await server.close();

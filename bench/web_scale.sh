@@ -3,7 +3,8 @@
 # with "met" or "MISSED" beside each target: the first frame after opening
 # the page, the page's download (gzipped), ten million digits pasted and
 # Enter pressed with the divisor 2, and the divisor check of 2147483647 (the
-# number 1, from Enter to the answer) against the Linux program's.
+# number 1: in the page from Enter to the answer less the same with the
+# divisor 7, on Linux the checker's time less its own with 7) against Linux.
 # Run by `bash scripts/web --bench`, which builds both programs:
 #   bench/web_scale.sh [DIST [LINUX_PROGRAM]]   (defaults: build/web/dist, build/web-host/app/fattorita)
 # Needs what bench/window_scale.sh needs for the Linux program, node with
@@ -12,16 +13,28 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 dist=${1:-build/web/dist}
 program=${2:-build/web-host/app/fattorita}
+checker=$(dirname "$(dirname "$program")")/cli/fattorita-cli
 
 browser=$(node "$here/web_scale.js" "$dist")
 linux=$(BIG_DIGITS=0 bash "$here/window_scale.sh" "$program")
 echo "$linux" | sed 's/^/linux: /'
 
-python3 - "$browser" "$linux" <<'EOF'
-import json, re, sys
+python3 - "$browser" "$linux" "$checker" <<'EOF'
+import json, re, subprocess, sys, time
 
 browser = json.loads(sys.argv[1])
 linux = sys.argv[2]
+
+# The Linux divisor check: the checker with the divisor 2147483647, less the
+# same with 7 (what starting a process costs), the best of twenty of each.
+def best_run(divisor):
+    times = []
+    for _ in range(20):
+        started = time.perf_counter()
+        subprocess.run([sys.argv[3], "1", divisor], stdout=subprocess.DEVNULL, check=False)
+        times.append(time.perf_counter() - started)
+    return min(times)
+linux_check = best_run("2147483647") - best_run("7")
 
 def linux_seconds(pattern):
     found = re.search(pattern + r"\s+([0-9.]+) (ms|s)", linux)
@@ -32,7 +45,7 @@ def met(ok):
 
 paste = linux_seconds(r"paste of \d+ digits until the box holds them:")
 enter = linux_seconds(r"Enter, divisor 2, \d+ digits, verdict and listing:")
-check = linux_seconds(r"Enter, number 1, divisor 2147483647 \(the divisor check\):")
+check = linux_check
 web_paste = (browser["paste_ms"] + browser["enter_divisor_2_ms"]) / 1000
 web_check = browser["divisor_check_ms"] / 1000
 frame = browser["first_frame_ms"] / 1000
@@ -44,6 +57,6 @@ print(f"{'10^7 digits pasted, Enter, divisor 2: answered':52} {web_paste:9.2f}s 
       f"  target 1 s: {met(web_paste <= 1)}")
 print(f"{'  the paste':52} {browser['paste_ms'] / 1000:9.2f}s {paste:9.2f}s")
 print(f"{'  Enter to the answer':52} {browser['enter_divisor_2_ms'] / 1000:9.2f}s {enter:9.2f}s")
-print(f"{'divisor check of 2147483647, Enter to the answer':52} {web_check * 1000:8.1f}ms {check * 1000:8.1f}ms"
+print(f"{'divisor check of 2147483647 (less the same with 7)':52} {web_check * 1000:8.1f}ms {check * 1000:8.1f}ms"
       f"  ratio {web_check / check:.1f}, target 3: {met(web_check <= 3 * check)}")
 EOF

@@ -140,11 +140,6 @@ def main():
         two_peak = peak_kb(window.pid)
         large, _ = run("2147483647")
 
-        # The divisor check alone: the number 1, the largest divisor.
-        key("ctrl+a")
-        typed("1")
-        check, _ = run("2147483647")
-
         if digits_8:
             paste_8 = paste_over(number_8, digits_8)
             two_8, _ = run("2")
@@ -160,7 +155,6 @@ def main():
         print(f"Enter, divisor 2, {digits_7} digits, verdict and listing:   {two:6.3f} s  (target 0.5 s: {met(two <= 0.5)})")
         print(f"Enter, divisor 2147483647, verdict and listing:          {large:6.3f} s  "
               f"(target 0.5 s: {met(large <= 0.5)})")
-        print(f"Enter, number 1, divisor 2147483647 (the divisor check): {check * 1000:6.1f} ms")
         number_kb = digits_7 // 1024
         target_7 = 4 * number_kb + 100 * 1024
         print(f"peak memory with the {digits_7}-line listing: {two_peak} KB, "

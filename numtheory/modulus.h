@@ -15,6 +15,21 @@ __extension__ using UInt128 = unsigned __int128;
 
 using Residue = std::uint32_t;
 
+// The high 64 bits of the 128-bit product x y. WebAssembly has no such
+// product: it would be a call for a whole 128 by 128 product, so there it is
+// made of the four 32 by 32 bit ones.
+constexpr std::uint64_t MulHigh(std::uint64_t x, std::uint64_t y)
+{
+#if defined(__wasm__)
+    const std::uint64_t x_low = x & 0xFFFFFFFF, x_high = x >> 32, y_low = y & 0xFFFFFFFF, y_high = y >> 32;
+    const std::uint64_t low_high = x_low * y_high, high_low = x_high * y_low;
+    const std::uint64_t middle = (x_low * y_low >> 32) + (low_high & 0xFFFFFFFF) + (high_low & 0xFFFFFFFF);
+    return x_high * y_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32);
+#else
+    return static_cast<std::uint64_t>((UInt128(x) * y) >> 64);
+#endif
+}
+
 // base^exp by repeated squaring, for any product and its one.
 template <class T, class Multiply> constexpr T SquareAndMultiply(T one, T base, std::uint64_t exp, Multiply mul)
 {
@@ -43,7 +58,7 @@ public:
     // x mod m for any x below 2^63.
     constexpr Residue Reduce(std::uint64_t x) const
     {
-        const auto q = static_cast<std::uint64_t>((UInt128(x) * inverse_) >> 64);
+        const std::uint64_t q = MulHigh(x, inverse_);
         const std::uint64_t r = x - q * m_;  // below 2m
         return static_cast<Residue>(r >= m_ ? r - m_ : r);
     }

@@ -61,7 +61,10 @@ const Kernels &ScalarKernels()
 
 const Kernels &BestKernels()
 {
-    static const Kernels &best = Avx512Kernels() ? *Avx512Kernels() : Avx2Kernels() ? *Avx2Kernels() : ScalarKernels();
+    static const Kernels &best = Avx512Kernels() ? *Avx512Kernels()
+        : Avx2Kernels()                          ? *Avx2Kernels()
+        : Simd128Kernels()                       ? *Simd128Kernels()
+                                                 : ScalarKernels();
     return best;
 }
 

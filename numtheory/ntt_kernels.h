@@ -1,6 +1,7 @@
 // The inner loops of the number-theoretic transforms, as a table of
 // functions: plain C++ everywhere, AVX2 or AVX-512 where the processor has
-// it. The table is chosen once; all tables compute the same values.
+// it, SIMD128 in the browser. The table is chosen once; all tables compute
+// the same values.
 //
 // Forward transforms are decimation in frequency (natural order in,
 // bit-reversed out), backward ones decimation in time (bit-reversed in,
@@ -45,6 +46,8 @@ const Kernels *Avx2Kernels();
 // The AVX-512 kernels (with AVX2's for what is shorter than their vectors),
 // or nothing.
 const Kernels *Avx512Kernels();
+// WebAssembly's SIMD128 kernels, or nothing outside the browser's build.
+const Kernels *Simd128Kernels();
 
 // The fastest kernels this processor runs.
 const Kernels &BestKernels();

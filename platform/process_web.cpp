@@ -18,7 +18,9 @@ void WaitForAnswer(QDialog &box, std::function<void()> then)
     // box finishes, and then runs after the box's own handling of it.
     QObject::connect(
         &box, &QDialog::finished, &box,
-        [then = std::move(then)] { QMetaObject::invokeMethod(QCoreApplication::instance(), then, Qt::QueuedConnection); },
+        [then = std::move(then)] {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), then, Qt::QueuedConnection);
+        },
         Qt::SingleShotConnection);
     box.setWindowModality(Qt::ApplicationModal);
     // The page makes the box active before its buttons are shown, and Qt,

@@ -9,8 +9,9 @@
 
 namespace sys {
 
-// size bytes, zeroed, or nullptr when there is no room; given back with
-// UnmapPages(start, size).
+// size bytes, or nullptr when there is no room; given back with
+// UnmapPages(start, size). What they hold at first is not to be read: fresh
+// pages are zeroed, but the browser's heap hands out what it has.
 void *MapPages(std::size_t size);
 void UnmapPages(void *start, std::size_t size);
 

@@ -6,9 +6,11 @@
 namespace sys {
 
 // The browser's memory is one growing heap with no pages to map: the
-// allocator's blocks serve, and a block grows by moving what it holds.
+// allocator's blocks serve, not cleared (clearing a workspace of megabytes
+// costs more than a step of the divisor check), and a block grows by moving
+// what it holds.
 
-void *MapPages(std::size_t size) { return std::calloc(1, size); }
+void *MapPages(std::size_t size) { return std::malloc(size); }
 
 void UnmapPages(void *start, std::size_t) { std::free(start); }
 

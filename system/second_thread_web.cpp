@@ -12,7 +12,8 @@ bool HaveSecondProcessor() { return false; }
 
 SecondThread::SecondThread()
 {
-    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "no thread in the browser");
+    throw std::system_error(
+        std::make_error_code(std::errc::resource_unavailable_try_again), "no thread in the browser");
 }
 
 SecondThread::~SecondThread() = default;

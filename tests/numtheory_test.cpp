@@ -100,11 +100,13 @@ Values RandomValues(std::mt19937_64 &random, std::size_t n, std::uint32_t m)
     return values;
 }
 
-// The kernels to try: always the plain ones, and AVX2 and AVX-512 where they run.
+// The kernels to try: always the plain ones, and AVX2, AVX-512 and SIMD128
+// (the browser's) where they run.
 std::vector<const numtheory::ntt::Kernels *> KernelTables()
 {
     std::vector<const numtheory::ntt::Kernels *> tables = {&numtheory::ntt::ScalarKernels()};
-    for (const auto *vector : {numtheory::ntt::Avx2Kernels(), numtheory::ntt::Avx512Kernels()})
+    for (const auto *vector :
+        {numtheory::ntt::Avx2Kernels(), numtheory::ntt::Avx512Kernels(), numtheory::ntt::Simd128Kernels()})
         if (vector)
             tables.push_back(vector);
     return tables;
