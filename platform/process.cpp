@@ -17,8 +17,11 @@ bool LoopReturns() { return true; }
 
 void EndProcess(int code)
 {
+    // At once, and nothing more: the toolkit's own threads (a Wayland
+    // client's event thread) still run, and the static destructors that
+    // exit() would run under them race them.
     std::fflush(nullptr);
-    std::exit(code);
+    std::_Exit(code);
 }
 
 }  // namespace platform

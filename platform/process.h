@@ -25,8 +25,9 @@ void WaitForAnswer(QDialog &box, std::function<void()> then);
 // the loop is ended.
 bool LoopReturns();
 
-// Ends the process with code, all output flushed; nothing else runs. In
-// the browser the page is told, and says that the program has ended.
+// Ends the process with code, all output flushed; nothing else runs, not
+// even the static destructors. In the browser the page is told, and says
+// that the program has ended.
 [[noreturn]] void EndProcess(int code);
 
 }  // namespace platform

@@ -317,9 +317,6 @@ private slots:
     }
     void exitCommandAnsweredYesEndsTheProcessAtOnce()
     {
-        if (support::OnWayland())
-            QSKIP("as a Wayland client the program crashed while ending at once, about once in 400 ends on a "
-                  "loaded machine; known, not mended yet");
         QFETCH(QString, source);
         QFETCH(QString, answer);
         QProcess child;
