@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace cli {
 
@@ -74,7 +75,7 @@ std::optional<DecimalFold> FileNumber::FoldRange(fattorita::Integer k, std::uint
     return fold;
 }
 
-void FileNumber::WriteTo(Output &out) const { out.PutFile(file_, start_, end_ - start_); }
+bool FileNumber::WriteTo(Output &out) const { return out.PutFile(file_, start_, end_ - start_); }
 
 std::optional<DecimalFold> StreamNumber::Fold(fattorita::Integer k)
 {
@@ -91,13 +92,22 @@ std::optional<DecimalFold> StreamNumber::Fold(fattorita::Integer k)
         if (*got == 0)
             break;
         if (!buffer_.Reserve(size_ + *got))
-            return std::nullopt;
+            throw std::bad_alloc();
         std::memcpy(buffer_.data() + size_, piece.get(), *got);
         size_ += *got;
         // All but the last two bytes, which may yet be the line ending.
         if (size_ > folded + 2) {
             fold.Add(std::string_view(buffer_.data() + folded, size_ - 2 - folded));
             folded = size_ - 2;
+        }
+        // Once a character is no digit, no sentence will be written, and of
+        // the rest only how many digits end the text counts, which the fold
+        // keeps: what it has read is let go, so that a stream that is wrong
+        // from the start (/dev/zero) is read in the memory of a piece.
+        if (!fold.all_digits() && folded > 0) {
+            std::memmove(buffer_.data(), buffer_.data() + folded, size_ - folded);
+            size_ -= folded;
+            folded = 0;
         }
     }
     size_ -= LineEnding(buffer_.data(), size_);
@@ -106,6 +116,10 @@ std::optional<DecimalFold> StreamNumber::Fold(fattorita::Integer k)
     return fold;
 }
 
-void StreamNumber::WriteTo(Output &out) const { out.Put(std::string_view(buffer_.data(), size_)); }
+bool StreamNumber::WriteTo(Output &out) const
+{
+    out.Put(std::string_view(buffer_.data(), size_));
+    return true;
+}
 
 }  // namespace cli

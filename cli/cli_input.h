@@ -6,7 +6,8 @@
 // long one by two threads, each its half, and never held whole: the
 // sentence copies it from the file to the output. Anything else (a pipe, a
 // terminal) is read once into one buffer that grows, each piece folded while
-// it is fresh, since it cannot be read twice.
+// it is fresh, since it cannot be read twice; once a character that is no
+// digit has been read, no more of it is kept.
 #pragma once
 
 #include "evaluation/digits.h"
@@ -28,9 +29,11 @@ public:
 
     virtual ~NumberInput() = default;
     // The fold of the whole number modulo k; nothing if it cannot be read.
+    // Throws std::bad_alloc when there is no memory to hold it.
     virtual std::optional<fattorita::DecimalFold> Fold(fattorita::Integer k) = 0;
-    // The number's text, once folded.
-    virtual void WriteTo(Output &out) const = 0;
+    // The number's text, once folded as a number (every character a digit);
+    // false if it could not be read again (a file cut short meanwhile).
+    virtual bool WriteTo(Output &out) const = 0;
 };
 
 // A regular file, from start to end (the line ending left out).
@@ -39,7 +42,7 @@ public:
     FileNumber(sys::Stream file, std::uint64_t start, std::uint64_t end) : file_(file), start_(start), end_(end) {}
 
     std::optional<fattorita::DecimalFold> Fold(fattorita::Integer k) override;
-    void WriteTo(Output &out) const override;
+    bool WriteTo(Output &out) const override;
 
 private:
     // The bytes from..to in pieces, on this thread.
@@ -55,7 +58,7 @@ public:
     explicit StreamNumber(sys::Stream stream) : stream_(stream) {}
 
     std::optional<fattorita::DecimalFold> Fold(fattorita::Integer k) override;
-    void WriteTo(Output &out) const override;
+    bool WriteTo(Output &out) const override;
 
 private:
     sys::Stream stream_;

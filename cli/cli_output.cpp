@@ -22,36 +22,37 @@ void Output::Put(std::string_view text)
     used_ += text.size();
 }
 
-void Output::PutFile(const sys::Stream &file, std::uint64_t from, std::uint64_t size)
+bool Output::PutFile(const sys::Stream &file, std::uint64_t from, std::uint64_t size)
 {
     Flush();
     if (failed_ || size == 0)
-        return;
+        return true;
     switch (stream_.CopyFrom(file, from, size)) {
     case sys::Stream::Copy::kDone:
-        return;
+        return true;
+    case sys::Stream::Copy::kShort:
+        return false;
     case sys::Stream::Copy::kFailed:
         failed_ = true;
-        return;
+        return true;
     case sys::Stream::Copy::kNotHere:
-        CopyByReading(file, from, size);
-        return;
+        return CopyByReading(file, from, size);
     }
+    return true;
 }
 
-void Output::CopyByReading(const sys::Stream &file, std::uint64_t from, std::uint64_t size)
+bool Output::CopyByReading(const sys::Stream &file, std::uint64_t from, std::uint64_t size)
 {
     while (size > 0 && !failed_) {
         const std::optional<std::size_t> got
             = file.ReadAt(buffer_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(size, kSize)), from);
-        if (!got || *got == 0) {
-            failed_ = true;
-            return;
-        }
+        if (!got || *got == 0)
+            return false;
         WriteAll(buffer_.get(), *got);
         from += *got;
         size -= *got;
     }
+    return true;
 }
 
 char *Output::Reserve(std::size_t n)

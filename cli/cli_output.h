@@ -21,8 +21,9 @@ public:
 
     void Put(std::string_view text);
     // size bytes of the file from offset from, copied by the system where it
-    // can, else read and written.
-    void PutFile(const sys::Stream &file, std::uint64_t from, std::uint64_t size);
+    // can, else read and written; false if the file could not give them all
+    // (a failed write shows in Flush, as for any text).
+    bool PutFile(const sys::Stream &file, std::uint64_t from, std::uint64_t size);
     // Room for n more bytes (n well below the buffer's size), to be filled
     // and then committed up to its end.
     char *Reserve(std::size_t n);
@@ -34,7 +35,7 @@ private:
     static constexpr std::size_t kSize = 1 << 20;
 
     void WriteAll(const char *data, std::size_t size);
-    void CopyByReading(const sys::Stream &file, std::uint64_t from, std::uint64_t size);
+    bool CopyByReading(const sys::Stream &file, std::uint64_t from, std::uint64_t size);
 
     sys::Stream stream_;
     std::unique_ptr<char[]> buffer_;

@@ -13,6 +13,7 @@
 #include "cli/cli_input.h"
 #include "cli/cli_output.h"
 
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,8 +24,9 @@ enum ExitStatus {
     kExitDivisible = 0,  // also a successful --help or --version
     kExitNotDivisible = 1,
     kExitInputError = 2,
-    kExitUsage = 64,      // EX_USAGE
-    kExitIoFailure = 74,  // EX_IOERR
+    kExitUsage = 64,        // EX_USAGE
+    kExitOutOfMemory = 71,  // EX_OSERR: the system gave no more memory
+    kExitIoFailure = 74,    // EX_IOERR
 };
 
 constexpr std::string_view kUsage = "Uso: fattorita-cli NUMERO DIVISORE\n"
@@ -34,10 +36,11 @@ constexpr std::string_view kUsage = "Uso: fattorita-cli NUMERO DIVISORE\n"
                                     "scrive le congruenze delle potenze di 10, poi SI o NO e la frase.\n"
                                     "Con - al posto di NUMERO il numero si legge dallo standard input.\n"
                                     "Stato di uscita: 0 SI, 1 NO, 2 dati non validi, 64 uso errato,\n"
-                                    "74 errore di lettura o di scrittura.\n";
+                                    "71 memoria insufficiente, 74 errore di lettura o di scrittura.\n";
 
 constexpr std::string_view kVersion = "fattorita-cli (Fattorità) " FATTORITA_VERSION "\n";
 constexpr std::string_view kCannotRead = "Impossibile leggere il numero dallo standard input.\n";
+constexpr std::string_view kOutOfMemory = "Memoria insufficiente.\n";
 
 // --help and --version answer on standard output.
 int Answer(std::string_view text)
@@ -61,6 +64,8 @@ int Fail(std::string_view message)
     return kExitIoFailure;
 }
 
+int Run(const std::vector<std::string> &args);
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -68,7 +73,19 @@ int main(int argc, char **argv)
     // A reader that goes away (| head) is an output failure like any other,
     // reported by the exit status, not a signal that kills the process.
     sys::PrepareProcess();
-    const std::vector<std::string> args = sys::Arguments(argc, argv);
+    try {
+        return Run(sys::Arguments(argc, argv));
+    } catch (const std::bad_alloc &) {
+        // Said as what it is, whatever step ran out of it.
+        ToStandardError(kOutOfMemory);
+        return kExitOutOfMemory;
+    }
+}
+
+namespace {
+
+int Run(const std::vector<std::string> &args)
+{
     if (args.size() == 2 && args[1] == "--help")
         return Answer(kUsage);
     if (args.size() == 2 && args[1] == "--version")
@@ -103,10 +120,10 @@ int main(int argc, char **argv)
     int status = kExitInputError;
     if (const bool *divisible = std::get_if<bool>(&decision)) {
         out.Put(*divisible ? "SI\n" : "NO\n");
-        if (input)
-            input->WriteTo(out);
-        else
+        if (!input)
             out.Put(number);
+        else if (!input->WriteTo(out))
+            return Fail(kCannotRead);  // the file was cut short since it was read
         out.Put(fattorita::VerdictMiddle(*divisible));
         out.Put(divisor);
         out.Put("\n");
@@ -118,3 +135,5 @@ int main(int argc, char **argv)
         ToStandardError(std::string(error->message) + '\n');
     return status;
 }
+
+}  // namespace

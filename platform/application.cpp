@@ -9,6 +9,7 @@
 #include "platform/window_state.h"
 
 #include <algorithm>
+#include <new>
 
 namespace platform {
 
@@ -18,6 +19,13 @@ QString ApplicationTitle(const QString &executable_path)
     QString name = executable_path.mid(separator + 1);
     name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
     return name.left(1) + name.mid(1).toLower();
+}
+
+QString MessageOf(const std::exception &error)
+{
+    if (dynamic_cast<const std::bad_alloc *>(&error))
+        return QStringLiteral("Memoria insufficiente");
+    return QString::fromUtf8(error.what());
 }
 
 namespace {
@@ -105,7 +113,7 @@ int Application::Run(const std::function<void()> &create_forms)
         // The program ends once the box is answered: where the box cannot
         // wait, by ending the process when it is.
         FailureBox(QStringLiteral("Application Error"),
-            QStringLiteral("Impossibile avviare il programma: %1.").arg(QString::fromUtf8(error.what())), [this] {
+            QStringLiteral("Impossibile avviare il programma: %1.").arg(MessageOf(error)), [this] {
                 DestroyForms();
                 if (!LoopReturns())
                     EndProcess(1);
@@ -134,7 +142,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
             return true;
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        ShowException(QString::fromUtf8(error.what()));
+        ShowException(MessageOf(error));
     } catch (...) {
         ShowException(QStringLiteral("Errore imprevisto"));
     }

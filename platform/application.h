@@ -18,6 +18,11 @@
 
 namespace platform {
 
+// What an error that escaped says to the user: its message, or, for the
+// system's lack of memory, that in Italian ("Memoria insufficiente"), not the
+// library's name for it.
+QString MessageOf(const std::exception &error);
+
 // The title derived from an executable's file name: the part after the last
 // path separator, cut at its first full stop, every character after the
 // first in lower case ("TOOLBOX.EXE" -> "Toolbox", "Report.old.exe" -> "Report").
@@ -77,7 +82,7 @@ template <class T> void Application::CreateForm(T *&reference)
         try {
             form->FormCreate();
         } catch (const std::exception &error) {
-            ShowException(QString::fromUtf8(error.what()));
+            ShowException(MessageOf(error));
         }
     }
     bool visible = false;

@@ -48,7 +48,9 @@ public:
     bool Write(const char *data, std::size_t size);
 
     // size bytes of the file from offset, copied by the system where it can.
-    enum class Copy { kDone, kFailed, kNotHere };  // kNotHere: read and write them instead
+    // kShort: the file ended before them (cut short meanwhile); kFailed: the
+    // copy failed; kNotHere: read and write them instead.
+    enum class Copy { kDone, kShort, kFailed, kNotHere };
     Copy CopyFrom(const Stream &file, std::uint64_t offset, std::uint64_t size);
 
 private:

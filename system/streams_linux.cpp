@@ -92,7 +92,9 @@ Stream::Copy Stream::CopyFrom(const Stream &file, std::uint64_t offset, std::uin
         // before anything was sent.
         if (sent < 0 && (errno == EINVAL || errno == ENOSYS) && from == static_cast<off_t>(offset))
             return Copy::kNotHere;
-        if (sent <= 0)
+        if (sent == 0)
+            return Copy::kShort;  // the file ends before what it held when read
+        if (sent < 0)
             return Copy::kFailed;
         size -= static_cast<std::uint64_t>(sent);
     }

@@ -57,10 +57,13 @@ TEST(NumberInputTest, FileAndStreamGiveTheNumberAsTyped)
                 if (expected.all_digits()) {
                     EXPECT_EQ(fold->residue(), expected.residue());
                 }
+                // The text is written only for a number.
+                if (!expected.all_digits())
+                    return;
                 const sys::Stream::Native written = native::OpenToWrite(dir / "out");
                 {
                     cli::Output out{sys::Stream(written)};
-                    input->WriteTo(out);
+                    EXPECT_TRUE(input->WriteTo(out));
                     EXPECT_TRUE(out.Flush());
                 }
                 native::Close(written);
@@ -75,6 +78,28 @@ TEST(NumberInputTest, FileAndStreamGiveTheNumberAsTyped)
             check(pipe.reading_end());
         }
     }
+}
+
+// A file cut short after its number was read cannot be written out again:
+// that is a failure to read, not to write, whether the system copies the
+// file (Linux) or the checker reads and writes it (Windows).
+TEST(NumberInputTest, AFileCutShortAfterItsFoldIsAFailureToRead)
+{
+    const native::TempDir dir;
+    std::ofstream(dir / "in", std::ios::binary) << "1001\n";
+    const sys::Stream::Native file = native::OpenToRead(dir / "in", 0);
+    const std::unique_ptr<cli::NumberInput> input = cli::NumberInput::Open(sys::Stream(file));
+    ASSERT_TRUE(input);
+    ASSERT_TRUE(input->Fold(7));
+    std::ofstream(dir / "in", std::ios::binary | std::ios::trunc) << "10";
+    {
+        const sys::Stream::Native written = native::OpenToWrite(dir / "out");
+        cli::Output out{sys::Stream(written)};
+        EXPECT_FALSE(input->WriteTo(out));
+        EXPECT_TRUE(out.Flush());  // nothing failed to be written
+        native::Close(written);
+    }
+    native::Close(file);
 }
 
 // The checker counts the places of its lines up in text: across every

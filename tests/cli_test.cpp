@@ -305,6 +305,91 @@ TEST(CliInputTest, LongNumberOnStandardInput)
     }
 }
 
+// A shell's command line, its standard output and error read back as the
+// checker's are; ended if it has not ended in a minute.
+Result RunShell(const std::string &command)
+{
+    TempDir dir;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string shell = "/bin/sh", flag = "-c", line = command;
+    char *argv[] = {shell.data(), flag.data(), line.data(), nullptr};
+    Result result;
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ) == 0) {
+        int wstatus = 0;
+        bool ended = false;
+        for (int waited = 0; !ended && waited < 6000; ++waited) {
+            ended = waitpid(pid, &wstatus, WNOHANG) == pid;
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            result.status = kHung;
+        } else {
+            result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    result.out = ReadFile(dir / "out");
+    result.err = ReadFile(dir / "err");
+    return result;
+}
+
+// The checker's memory on a stream, under an address-space limit of 200 MiB
+// (prlimit): a stream that is wrong from its start is read to its end in
+// the memory of a piece, and one that never ends runs out of memory and says
+// so. On Linux, where the limit is the kernel's.
+class CliMemoryTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!Launcher().empty())
+            GTEST_SKIP() << "the limit would be Wine's, not the Windows checker's own";
+#if defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves far more address space than the limit leaves";
+#endif
+#endif
+    }
+    // The checker on standard input, fed by the shell's producer, whose own
+    // complaints (a broken pipe, once the checker has ended) are not read.
+    static Result Checked(const std::string &producer)
+    {
+        return RunShell("{ " + producer + "; } 2> /dev/null | prlimit --as=209715200 '" + Checker() + "' - 7");
+    }
+};
+
+TEST_F(CliMemoryTest, AStreamWrongFromItsStartIsReadInTheMemoryOfAPiece)
+{
+    // 400 MB of NUL bytes: twice the limit.
+    const Result nuls = Checked("head -c 400000000 /dev/zero");
+    EXPECT_EQ(nuls.status, 2);
+    EXPECT_EQ(nuls.out, "");
+    EXPECT_EQ(nuls.err, "Inserire un numero!\n");
+    // A letter, then 300 MB of digits: only how many digits end it counts.
+    const Result digits = Checked("{ printf x; head -c 300000000 /dev/zero | tr '\\000' 7; }");
+    EXPECT_EQ(digits.status, 2);
+    EXPECT_EQ(digits.out, "10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)\n"
+                          "10^4 = 4 (mod 7)\n10^5 = 5 (mod 7)\n");
+    EXPECT_EQ(digits.err, "Inserire un numero!\n");
+}
+
+TEST_F(CliMemoryTest, RunningOutOfMemoryIsSaidAndHasAStatusOfItsOwn)
+{
+    // Digits that never end.
+    const Result endless = Checked("yes 7 | tr -d '\\n'");
+    EXPECT_EQ(endless.status, 71);
+    EXPECT_EQ(endless.err, "Memoria insufficiente.\n");
+}
+
 // The divisor check near 2^31 runs its second thread through every step:
 // run after run, none may hang (FATTORITA_CLI_RUNS sets how many).
 TEST(CliThreadTest, DivisorCheckNearTheBoundNeverHangs)

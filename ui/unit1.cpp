@@ -225,8 +225,16 @@ void TForm1::BitBtn1Click()
     // among its parts: a number of millions of digits is never copied.
     const fattorita::Decision decision = [&] {
         const QByteArray divisor_text = divisor.toUtf8();
-        return evaluation_.Decide(std::u16string_view(QStringView(number).utf16(), static_cast<std::size_t>(number.size())),
-            std::string_view(divisor_text.data(), static_cast<std::size_t>(divisor_text.size())), listing_);
+        try {
+            return evaluation_.Decide(
+                std::u16string_view(QStringView(number).utf16(), static_cast<std::size_t>(number.size())),
+                std::string_view(divisor_text.data(), static_cast<std::size_t>(divisor_text.size())), listing_);
+        } catch (...) {
+            // A run that fails (out of memory) lets go of the listing it was
+            // filling; the box that says why is the application's.
+            listing_.Clear();
+            throw;
+        }
     }();
     listing_.Show();
 

@@ -12,13 +12,11 @@ QString LineEditing::selectedText() const
 QString LineEditing::Pasted(const QString &clip)
 {
     // A text of one line is taken as it is, without a copy.
-    if (std::none_of(clip.cbegin(), clip.cend(), [](QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0); }))
+    if (std::none_of(clip.cbegin(), clip.cend(), [](QChar c) { return c == u'\n' || c == u'\r'; }))
         return clip;
     QString pasted;
     pasted.reserve(clip.size());
     for (const QChar c : clip) {
-        if (c == QChar(0))
-            break;
         if (c != u'\n' && c != u'\r')
             pasted.append(c);
     }

@@ -8,7 +8,9 @@
 // - Ctrl+arrows stop where Qt's line edit stops (at blanks and at the signs
 //   it counts as separators), and a double click on a blank selects the word
 //   before it;
-// - a pasted text arrives whole: its line breaks are dropped (a NUL ends it).
+// - a pasted text arrives whole: its line breaks are dropped, and every
+//   other character is kept, a NUL too, as Qt's line edit keeps it (the run
+//   refuses what is no digit).
 // Everything is linear in what an edit touches, not in the length of the
 // text: runs of edits are kept as runs.
 #pragma once

@@ -212,14 +212,14 @@ private slots:
     }
 
     // A number printed over several lines arrives whole: the line breaks
-    // are dropped, a NUL ends the paste.
+    // are dropped, and every other character is kept, a NUL too.
     void pasteJoinsTheLinesOfTheClipboard_data()
     {
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("pasted");
         QTest::newRow("line feeds") << u"11\n22\n33"_s << u"112233"_s;
         QTest::newRow("carriage returns and line feeds") << u"123\r\n456\r\n"_s << u"123456"_s;
-        QTest::newRow("NUL") << u"12"_s + QChar(0) + u"3"_s << u"12"_s;
+        QTest::newRow("NUL") << u"12"_s + QChar(0) + u"3"_s << u"12"_s + QChar(0) + u"3"_s;
         QTest::newRow("one line") << u"987"_s << u"987"_s;
     }
     void pasteJoinsTheLinesOfTheClipboard()

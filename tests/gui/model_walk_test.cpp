@@ -53,13 +53,12 @@ QString Printable(const QString &text)
     return kept;
 }
 
-// What a paste brings of a clipboard text: its lines joined, up to a NUL.
+// What a paste brings of a clipboard text: its lines joined, every other
+// character kept.
 QString Pasted(const QString &text)
 {
     QString pasted;
     for (const QChar c : text) {
-        if (c == QChar(0))
-            break;
         if (c != u'\n' && c != u'\r')
             pasted += c;
     }

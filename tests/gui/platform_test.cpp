@@ -15,6 +15,8 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <functional>
+#include <new>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -135,13 +137,26 @@ private slots:
         CheckBox(answers.seen, u"Error"_s, u"Inserire un numero!"_s, QMessageBox::Critical, {"OK"}, u"OK"_s, u"OK"_s);
     }
 
+    void errorInAHandlerIsShownAndTheLoopGoesOn_data()
+    {
+        QTest::addColumn<std::function<void()>>("fail");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("an error of the program's") << std::function<void()>([] {
+            throw std::runtime_error("Qualcosa non va");
+        }) << u"Qualcosa non va."_s;
+        // Said as what it is, not as the library names it ("std::bad_alloc").
+        QTest::newRow("out of memory") << std::function<void()>([] { throw std::bad_alloc(); })
+                                       << u"Memoria insufficiente."_s;
+    }
     void errorInAHandlerIsShownAndTheLoopGoesOn()
     {
+        QFETCH(std::function<void()>, fail);
+        QFETCH(QString, text);
         QPushButton button(QStringLiteral("Prova"));
         int clicks = 0;
-        connect(&button, &QPushButton::clicked, this, [&clicks] {
+        connect(&button, &QPushButton::clicked, this, [&clicks, fail] {
             ++clicks;
-            throw std::runtime_error("Qualcosa non va");
+            fail();
         });
         button.show();
         QVERIFY(QTest::qWaitForWindowExposed(&button));
@@ -153,7 +168,7 @@ private slots:
         QCOMPARE(answers.seen.size(), 2);
         const support::Box &box = answers.seen.front();
         QCOMPARE(box.title, platform::Application::Instance().title());
-        QCOMPARE(box.text, QStringLiteral("Qualcosa non va."));
+        QCOMPARE(box.text, text);
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.buttons, QStringList{"OK"});
     }

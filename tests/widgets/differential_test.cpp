@@ -486,6 +486,10 @@ private slots:
         row("an input method's replacement without a commit", u"123456"_s, {K(Qt::Key_End), Im(QString(), {}, -3, 2)});
         row("pasting several lines keeps them all", u"1"_s, {K(Qt::Key_V, Qt::ControlModifier)}, u"11\n22\n33"_s,
             u"a number printed over several lines arrives whole: the line breaks are dropped (Qt keeps them)"_s);
+        // A NUL, as every other character that is no digit, arrives with the
+        // rest; the run refuses it.
+        row("a paste with a NUL arrives whole", u"7"_s, {K(Qt::Key_V, Qt::ControlModifier)},
+            u"10"_s + QChar(0) + u" 01"_s);
     }
     void numberBoxAnswersAsALineEdit()
     {

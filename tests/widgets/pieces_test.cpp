@@ -319,7 +319,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("line feeds") << u"11\n22\n33"_s << u"1112233"_s;
         QTest::newRow("CR LF") << u"22\r\n33\r\n"_s << u"12233"_s;
-        QTest::newRow("a NUL ends it") << u"2"_s + QChar(0) + u"3"_s << u"12"_s;
+        QTest::newRow("a NUL is kept, with what follows") << u"2"_s + QChar(0) + u"3"_s << u"12"_s + QChar(0) + u"3"_s;
     }
     void pasteKeepsEveryLine()
     {
