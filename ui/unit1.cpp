@@ -13,6 +13,7 @@
 #include "widgets/announcement.h"
 #include "widgets/controls.h"
 #include "widgets/listing_view.h"
+#include "widgets/number_field.h"
 
 #include <QEvent>
 #include <QLayout>
@@ -152,6 +153,11 @@ TForm1::TForm1(QWidget *parent)
     Connect(ui->About1, this, &TForm1::About1Click);
     Connect(ui->About2, this, &TForm1::About1Click);
     widgets::OnChange(*ui->Edit1, *this, [this] { Edit1Change(); });
+    // A paste either arrives whole or the user is told it did not.
+    connect(ui->Edit1, &widgets::NumberField::pasteLost, this, [this] {
+        platform::ErrorBox(QStringLiteral("Impossibile incollare: il testo degli appunti non è arrivato."),
+            [this] { ui->Edit1->setFocus(Qt::OtherFocusReason); });
+    });
     widgets::OnChange(*ui->ComboBox1, *this, [this] { Edit1Change(); });
     ui->BitBtn1->installEventFilter(this);
 }

@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -19,11 +21,32 @@ namespace widgets {
 namespace {
 
 constexpr int kHorizontalMargin = 2, kVerticalMargin = 1;  // as a line edit has
-// The keys' clipboard: the desktop's.
+// The text a paste brings, and whether it was lost on its way: a clipboard
+// that offers text and gives none (on X11 a long transfer gives up when
+// its owner is too slow, and gives nothing) has lost it. Such a transfer
+// can take seconds: the windows show the wait cursor meanwhile.
+QString ClipboardText(QClipboard::Mode mode, bool &lost)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QClipboard *clipboard = QApplication::clipboard();
+    const QString text = clipboard->text(mode);
+    if (text.isEmpty()) {
+        const QMimeData *offered = clipboard->mimeData(mode);
+        lost = offered && offered->hasText();
+    }
+    QGuiApplication::restoreOverrideCursor();
+    return text;
+}
+
+// The keys' clipboard: the desktop's, which remembers a lost paste.
 class DesktopClipboard final : public TextClipboard {
 public:
-    QString text() const override { return QApplication::clipboard()->text(QClipboard::Clipboard); }
+    QString text() const override { return ClipboardText(QClipboard::Clipboard, lost_); }
     void setText(const QString &text) override { QApplication::clipboard()->setText(text, QClipboard::Clipboard); }
+    bool lost() const { return lost_; }
+
+private:
+    mutable bool lost_ = false;
 };
 
 }  // namespace
@@ -122,7 +145,10 @@ void NumberField::undo() { Edit([](LineEditing &e) { e.undo(); }); }
 void NumberField::redo() { Edit([](LineEditing &e) { e.redo(); }); }
 void NumberField::paste(QClipboard::Mode mode)
 {
-    Edit([mode](LineEditing &e) { e.paste(QApplication::clipboard()->text(mode)); });
+    bool lost = false;
+    Edit([mode, &lost](LineEditing &e) { e.paste(ClipboardText(mode, lost)); });
+    if (lost)
+        emit pasteLost();
 }
 
 void NumberField::setText(const QString &text)
@@ -155,10 +181,8 @@ bool NumberField::event(QEvent *event)
 void NumberField::keyPressEvent(QKeyEvent *event)
 {
     bool taken = false;
-    Edit([&](LineEditing &e) {
-        DesktopClipboard clipboard;
-        taken = line_keys::Act(*event, e, clipboard);
-    });
+    DesktopClipboard clipboard;
+    Edit([&](LineEditing &e) { taken = line_keys::Act(*event, e, clipboard); });
     if (!taken) {
         event->ignore();  // for the window
         return;
@@ -166,6 +190,8 @@ void NumberField::keyPressEvent(QKeyEvent *event)
     // What the keys select is offered as the X11 selection, as a line edit does.
     OfferSelection(selectedText());
     event->accept();
+    if (clipboard.lost())
+        emit pasteLost();
 }
 
 void NumberField::inputMethodEvent(QInputMethodEvent *event)

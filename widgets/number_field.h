@@ -75,6 +75,9 @@ signals:
     // Every change of the text: typing, deleting, cutting, pasting, undoing,
     // and a change made by the program.
     void textChanged(const QString &text);
+    // A paste whose text the clipboard offered and did not give (on X11, a
+    // long transfer its owner was too slow for): the box is as it was.
+    void pasteLost();
 
 protected:  // drawing, and the box's size and font
     void paintEvent(QPaintEvent *event) override;

@@ -5,6 +5,9 @@
 //   xwindow count          prints how many top-level windows are viewable
 //   xwindow menu [S]       waits up to S seconds (10) for a pop-up menu to be viewable
 //   xwindow close TITLE    asks the window to close, as its title-bar button does
+//   xwindow stall-clipboard owns the clipboard, offers text and starts to give it
+//                          in pieces (INCR) but never sends one; says "owner"
+//                          once it owns it, and runs until it loses it
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -92,6 +95,52 @@ void Close(Display *display, Window window)
 
 }  // namespace
 
+// The clipboard of a program too slow to give its text: what a busy machine
+// makes of a paste of hundreds of millions of characters.
+int StallClipboard(Display *display)
+{
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Atom targets = XInternAtom(display, "TARGETS", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    const Atom incr = XInternAtom(display, "INCR", False);
+    XSetSelectionOwner(display, clipboard, window, CurrentTime);
+    if (XGetSelectionOwner(display, clipboard) != window)
+        return 1;
+    std::puts("owner");
+    std::fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == SelectionClear)
+            return 0;
+        if (event.type != SelectionRequest)
+            continue;
+        const XSelectionRequestEvent &request = event.xselectionrequest;
+        XSelectionEvent reply = {};
+        reply.type = SelectionNotify;
+        reply.requestor = request.requestor;
+        reply.selection = request.selection;
+        reply.target = request.target;
+        reply.property = request.property;
+        reply.time = request.time;
+        if (request.target == targets) {
+            const Atom offered[] = {targets, utf8};
+            XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
+                reinterpret_cast<const unsigned char *>(offered), 2);
+        } else if (request.target == utf8) {
+            // A transfer in pieces of a hundred million bytes, none of them sent.
+            const long size = 100000000;
+            XChangeProperty(display, request.requestor, request.property, incr, 32, PropModeReplace,
+                reinterpret_cast<const unsigned char *>(&size), 1);
+        } else {
+            reply.property = None;
+        }
+        XSendEvent(display, request.requestor, False, 0, reinterpret_cast<XEvent *>(&reply));
+        XFlush(display);
+    }
+}
+
 int main(int argc, char **argv)
 {
     Display *display = XOpenDisplay(nullptr);
@@ -119,8 +168,10 @@ int main(int argc, char **argv)
         if (window)
             Close(display, window);
         status = window ? 0 : 1;
+    } else if (command == "stall-clipboard") {
+        status = StallClipboard(display);
     } else {
-        std::fputs("usage: xwindow wait|gone|count|close|menu [TITLE]\n", stderr);
+        std::fputs("usage: xwindow wait|gone|count|close|menu|stall-clipboard [TITLE]\n", stderr);
         status = 2;
     }
     XCloseDisplay(display);

@@ -16,6 +16,8 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QScrollBar>
 
 #include <random>
@@ -230,6 +232,33 @@ private slots:
         Main().Edit1->setFocus();
         QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(Main().Edit1->text(), pasted);
+    }
+
+    // A paste whose text the clipboard's owner never gives (on X11, a long
+    // transfer its owner is too slow for, which Qt gives up after a few
+    // seconds) leaves the number box as it was and is said, in the
+    // program's box; the wait cursor has gone again. Run on an X server
+    // with a client that owns the clipboard so (paste_that_never_arrives).
+    void aPasteThatNeverArrivesIsSaid()
+    {
+        const QString stalling = qEnvironmentVariable("FATTORITA_XWINDOW");
+        if (QGuiApplication::platformName() != u"xcb" || stalling.isEmpty())
+            QSKIP("needs an X server and a client that owns its clipboard (run as paste_that_never_arrives)");
+        QProcess owner;
+        owner.start(stalling, {u"stall-clipboard"_s});
+        QVERIFY(owner.waitForReadyRead(30000));
+        QCOMPARE(owner.readLine().trimmed(), QByteArray("owner"));
+        Main().Edit1->setText(u"123"_s);
+        Main().Edit1->setFocus();
+        support::BoxAnswers answers(support::Click("OK"));
+        QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.seen.size(), 1, 60000);
+        QCOMPARE(answers.seen.front().title, u"Error"_s);
+        QCOMPARE(answers.seen.front().text, u"Impossibile incollare: il testo degli appunti non è arrivato."_s);
+        QCOMPARE(Main().Edit1->text(), u"123"_s);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        owner.kill();
+        owner.waitForFinished();
     }
 
     // A paste of 10^8 characters is taken whole and answered; the figures
