@@ -8,8 +8,34 @@ ensure_packages() {
     echo "Installing: ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -q
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Another apt at work (a desktop's automatic updates) holds its locks for
+    # a while: each step waits for them, up to ten minutes, instead of
+    # stopping at once (apt-get update does not wait by itself).
+    apt_waiting "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -q
+    apt_waiting env DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 \
+        install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Runs the apt command; while it fails because another apt holds one of its
+# locks, says so once and runs it again a little later, for up to ten
+# minutes.
+apt_waiting() {
+    local started=$SECONDS said=false errors
+    errors=$(mktemp)
+    until "$@" 2> >(tee "$errors" >&2); do
+        wait $! 2> /dev/null || true  # the copy of what it said is whole
+        if ! grep -q "Could not get lock\|Unable to acquire the dpkg frontend lock\|Unable to lock" "$errors" \
+            || [ $((SECONDS - started)) -ge 600 ]; then
+            rm -f "$errors"
+            return 1
+        fi
+        if ! $said; then
+            echo "Another apt is at work: waiting for it to finish (up to 10 minutes)"
+            said=true
+        fi
+        sleep 5
+    done
+    rm -f "$errors"
 }
 
 # What building and running the program needs.
