@@ -4,6 +4,12 @@
 # keyboard and a pointer; it draws on the processor), then ends weston. Each
 # run has a runtime directory of its own, so runs that start together never
 # share a compositor.
+#
+# Qt 6.4's Wayland client (Debian 12) has a race between its event thread and
+# a window being hidden or destroyed (fixed in Qt 6.5): now and then the
+# client aborts in libwayland with "wl_proxy_unref: Assertion `proxy->refcount
+# > 0' failed". A run that ends that way on Qt 6.4 is said and run again, up
+# to twice; any other failure, or that one on a later Qt, fails at once.
 set -u
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
@@ -25,8 +31,15 @@ if [ ! -S "$runtime/$socket" ]; then
     exit 1
 fi
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
-"$@"
-status=$?
+qt_race='wl_proxy_unref: Assertion `proxy->refcount > 0'"'"' failed'
+for attempt in 1 2 3; do
+    "$@" > "$runtime/run.log" 2>&1
+    status=$?
+    cat "$runtime/run.log"
+    [ "$status" -ne 0 ] && grep -qF "$qt_race" "$runtime/run.log" && grep -q 'Qt 6\.4\.' "$runtime/run.log" \
+        && [ "$attempt" -lt 3 ] || break
+    echo "own_wayland.sh: Qt 6.4's Wayland client aborted in its known race (fixed in Qt 6.5); running again" >&2
+done
 if ! kill -0 "$compositor" 2> /dev/null; then
     echo "own_wayland.sh: weston ended before the command did; its log:" >&2
     cat "$runtime/weston.log" >&2
