@@ -3,7 +3,7 @@
 // main window closes or the exit command ends the program.
 
 #include "platform/application.h"
-#include "ui/window_references.h"
+#include "ui/start_up.h"
 
 int main(int, char **argv)
 {

@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -40,12 +41,13 @@ public:
     const QString &title() const { return title_; }
     QWidget *mainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
-    // Creates a window of class T and stores it in reference. Its creation
+    // Creates a window of class T from arguments and stores it in reference.
+    // The application holds it until the end. Its creation
     // handler FormCreate, when it has one, runs after its layout is loaded;
     // an error there is shown like any handler's, and the window stays. If
     // construction itself fails the reference stays empty and the error goes
     // on. A window whose layout marks it visibleOnCreate is shown last.
-    template <class T> void CreateForm(T *&reference);
+    template <class T, class... Arguments> void CreateForm(T *&reference, Arguments &&...arguments);
 
     // Start-up (create_forms), the message loop, then the exit steps.
     // Returns the exit code: 0, or 1 when start-up failed.
@@ -73,10 +75,10 @@ private:
     std::vector<std::unique_ptr<QWidget>> forms_;
 };
 
-template <class T> void Application::CreateForm(T *&reference)
+template <class T, class... Arguments> void Application::CreateForm(T *&reference, Arguments &&...arguments)
 {
     reference = nullptr;
-    auto form = std::make_unique<T>();
+    auto form = std::make_unique<T>(std::forward<Arguments>(arguments)...);
     reference = form.get();
     if constexpr (requires { form->FormCreate(); }) {
         try {

@@ -11,10 +11,11 @@
 
 namespace platform {
 
-SecondaryWindow::SecondaryWindow(QWidget *owner)
-    : QDialog(owner,
+SecondaryWindow::SecondaryWindow(Form &owner)
+    : QDialog(&owner,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+            | Qt::WindowCloseButtonHint),
+      owner_(owner)
 {
 }
 
@@ -53,14 +54,13 @@ void SecondaryWindow::hideEvent(QHideEvent *event)
     QDialog::hideEvent(event);
     // Closed by a close request, the window has already given the owner its
     // input back (FormClose); HideReturningTo activates it once enabled.
-    if (QWidget *owner = parentWidget(); owner && IsFormEnabled(*owner))
-        ActivateWindow(*owner);
+    if (IsFormEnabled(owner_))
+        ActivateWindow(owner_);
 }
 
 void SecondaryWindow::FormClose()
 {
-    if (auto *owner = qobject_cast<Form *>(parentWidget()))
-        SetFormEnabled(*owner, true);
+    SetFormEnabled(owner_, true);
 }
 
 void SecondaryWindow::closeEvent(QCloseEvent *event)

@@ -15,7 +15,8 @@ class SecondaryWindow : public QDialog {
     Q_OBJECT
     Q_PROPERTY(bool centredOnFirstShow READ centredOnFirstShow WRITE setCentredOnFirstShow)
 public:
-    explicit SecondaryWindow(QWidget *owner);
+    // A window of owner's: on top of it, with no task-bar button of its own.
+    explicit SecondaryWindow(Form &owner);
 
     bool centredOnFirstShow() const { return centred_on_first_show_; }
     void setCentredOnFirstShow(bool centred) { centred_on_first_show_ = centred; }
@@ -25,6 +26,8 @@ public:
     void ShowOver(Form &owner);
     // Hides the window, then enables the owner again.
     void HideReturningTo(Form &owner);
+
+    Form &owner() const { return owner_; }
 
 protected:
     // The close request's handler: gives the owner its input back.
@@ -36,6 +39,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    Form &owner_;
     bool centred_on_first_show_ = false;
     bool shown_before_ = false;
 };

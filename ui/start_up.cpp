@@ -1,4 +1,4 @@
-#include "ui/window_references.h"
+#include "ui/start_up.h"
 
 #include "platform/application.h"
 #include "ui/unit1.h"
@@ -8,13 +8,7 @@
 
 #include <QIcon>
 
-TForm1 *Form1 = nullptr;
-TAboutBox *AboutBox = nullptr;
-TForm3 *Form3 = nullptr;
-
-QWidget *MainWindow() { return Form1; }
-
-void CreateWindows(platform::Application &application)
+Windows CreateWindows(platform::Application &application)
 {
     // The pictures live in this static library; nothing else would pull
     // them into the program.
@@ -23,7 +17,12 @@ void CreateWindows(platform::Application &application)
     // builds it.
     widgets::InstallAccessibility();
     application.setWindowIcon(QIcon(QStringLiteral(":/images/program.xpm")));
-    application.CreateForm(Form1);
-    application.CreateForm(AboutBox);
-    application.CreateForm(Form3);
+    TForm1 *main = nullptr;
+    TAboutBox *about = nullptr;
+    TForm3 *problem = nullptr;
+    application.CreateForm(main, [&application] { application.Terminate(); });
+    application.CreateForm(about, *main);
+    application.CreateForm(problem, *main);
+    main->ShowsWindows(*about, *problem);
+    return {*main, *about, *problem};
 }

@@ -1,4 +1,4 @@
-// The program's three windows, created once at start-up in this order.
+// The program's three windows, created once at start-up.
 #pragma once
 
 namespace platform {
@@ -7,16 +7,15 @@ class Application;
 class TForm1;
 class TAboutBox;
 class TForm3;
-class QWidget;
 
-extern TForm1 *Form1;
-extern TAboutBox *AboutBox;
-extern TForm3 *Form3;
-
-// Form1 as the owner of the secondary windows (so that they get no task-bar
-// button of their own), or nothing while it does not exist yet.
-QWidget *MainWindow();
+// The windows start-up made; the application holds them until the end.
+struct Windows {
+    TForm1 &main;
+    TAboutBox &about;
+    TForm3 &problem;
+};
 
 // Start-up: the program icon, then the three windows in this order, so that
-// Form1 becomes the main window.
-void CreateWindows(platform::Application &application);
+// the first becomes the main window and owns the other two; the main window
+// is then told of them.
+Windows CreateWindows(platform::Application &application);

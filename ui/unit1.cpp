@@ -2,13 +2,11 @@
 
 #include "ui_unit1.h"  // generated from unit1.ui
 
-#include "platform/application.h"
 #include "platform/hints.h"
 #include "platform/look.h"
 #include "platform/message_boxes.h"
 #include "ui/unit2.h"
 #include "ui/unit3.h"
-#include "ui/window_references.h"
 #include "widgets/accessibility.h"
 #include "widgets/announcement.h"
 #include "widgets/controls.h"
@@ -20,58 +18,6 @@
 #include <QPalette>
 
 #include <initializer_list>
-
-namespace {
-
-// The lines of a run as the memo reads them.
-class PowerLines final : public widgets::ListingView::Lines {
-public:
-    explicit PowerLines(std::shared_ptr<const fattorita::PowerListing> listing) : listing_(std::move(listing)) {}
-
-    qint64 count() const override { return static_cast<qint64>(listing_->LineCount()); }
-    QString line(qint64 n) const override { return QString::fromLatin1(listing_->Line(static_cast<std::uint64_t>(n))); }
-    qint64 length() const override { return static_cast<qint64>(listing_->TextLength()); }
-    qint64 offset(qint64 line) const override
-    {
-        return static_cast<qint64>(listing_->LineOffset(static_cast<std::uint64_t>(line)));
-    }
-    qint64 lineAt(qint64 offset) const override
-    {
-        return static_cast<qint64>(listing_->LineAt(static_cast<std::uint64_t>(offset)));
-    }
-    QString text(qint64 from, qint64 to) const override
-    {
-        const std::string text = listing_->Text(static_cast<std::uint64_t>(from), static_cast<std::uint64_t>(to));
-        return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    }
-
-private:
-    std::shared_ptr<const fattorita::PowerListing> listing_;
-};
-
-}  // namespace
-
-MemoListing::MemoListing(widgets::ListingView &memo) : memo_(memo), lines_(std::make_shared<fattorita::PowerListing>())
-{
-}
-
-void MemoListing::Clear()
-{
-    lines_ = std::make_shared<fattorita::PowerListing>();
-    memo_.clear();
-}
-
-void MemoListing::AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k)
-{
-    lines_->AppendPowers(first, residues, k);
-}
-
-void MemoListing::Show()
-{
-    if (lines_->LineCount() != 0)
-        memo_.setLines(
-            std::make_shared<PowerLines>(std::exchange(lines_, std::make_shared<fattorita::PowerListing>())));
-}
 
 namespace {
 
@@ -100,8 +46,8 @@ template <class Handler> void Connect(QAction *action, TForm1 *form, Handler han
 
 }  // namespace
 
-TForm1::TForm1(QWidget *parent)
-    : platform::Form(parent), ui(LoadLayout(this)), listing_(*ui->Memo1),
+TForm1::TForm1(std::function<void()> end_at_once)
+    : ui(LoadLayout(this)), end_at_once_(std::move(end_at_once)), listing_(*ui->Memo1),
       announcement_(new widgets::Announcement(ui->GroupBox1))
 {
     // Client area of a fixed size; the menu bar lies outside it.
@@ -276,12 +222,18 @@ void TForm1::BitBtn1MouseMove()
 
 void TForm1::SpeedButton1Click()
 {
-    platform::ConfirmationBox(QStringLiteral("Vuoi veramente uscire?"), [](platform::Answer answer) {
+    platform::ConfirmationBox(QStringLiteral("Vuoi veramente uscire?"), [this](platform::Answer answer) {
         if (answer == platform::Answer::Yes)
-            platform::Application::Instance().Terminate();
+            end_at_once_();
     });
 }
 
-void TForm1::About1Click() { AboutBox->ShowOver(*Form1); }
+void TForm1::ShowsWindows(TAboutBox &about, TForm3 &problem)
+{
+    about_ = &about;
+    problem_ = &problem;
+}
 
-void TForm1::Testo1Click() { Form3->ShowOver(*Form1); }
+void TForm1::About1Click() { about_->ShowOver(*this); }
+
+void TForm1::Testo1Click() { problem_->ShowOver(*this); }

@@ -6,45 +6,33 @@
 #pragma once
 
 #include "evaluation/evaluation.h"
-#include "evaluation/power_listing.h"
 #include "platform/form.h"
+#include "ui/memo_listing.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
-#include <span>
 
 namespace Ui {
 class TForm1;
 }
 namespace widgets {
 class Announcement;
-class ListingView;
 }
-
-// The listing of a run, shown in the memo. The run's lines are kept by what
-// defines them and handed to the memo in one piece before anything else is
-// shown; the memo writes out only the lines on screen.
-class MemoListing final : public fattorita::Listing {
-public:
-    explicit MemoListing(widgets::ListingView &memo);
-
-    void Clear() override;
-    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k) override;
-    void Show();
-
-private:
-    widgets::ListingView &memo_;
-    // A fresh one for every run: a copied selection may still read the last.
-    std::shared_ptr<fattorita::PowerListing> lines_;
-};
+class TAboutBox;
+class TForm3;
 
 class TForm1 : public platform::Form {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget *parent = nullptr);
+    // end_at_once is the exit command's end of the program.
+    explicit TForm1(std::function<void()> end_at_once);
     ~TForm1() override;
+
+    // The About and problem windows, which this window owns and shows.
+    void ShowsWindows(TAboutBox &about, TForm3 &problem);
 
     void SpeedButton1Click();
     void About1Click();
@@ -67,6 +55,9 @@ private:
     void ResetDivisor();
 
     const std::unique_ptr<Ui::TForm1> ui;
+    const std::function<void()> end_at_once_;
+    TAboutBox *about_ = nullptr;
+    TForm3 *problem_ = nullptr;
     fattorita::Evaluation evaluation_;  // FirstResidue and PeriodClosed
     MemoListing listing_;
     widgets::Announcement *const announcement_;  // of the verdict, inside its group box

@@ -3,11 +3,9 @@
 #include "ui_unit2.h"  // generated from unit2.ui
 
 #include "platform/look.h"
-#include "ui/unit1.h"
-#include "ui/window_references.h"
 #include "widgets/accessibility.h"
 
-TAboutBox::TAboutBox() : platform::SecondaryWindow(MainWindow()), ui(std::make_unique<Ui::TAboutBox>())
+TAboutBox::TAboutBox(platform::Form &owner) : platform::SecondaryWindow(owner), ui(std::make_unique<Ui::TAboutBox>())
 {
     ui->setupUi(this);
     platform::KeepClassicLook(*this);
@@ -21,4 +19,4 @@ TAboutBox::TAboutBox() : platform::SecondaryWindow(MainWindow()), ui(std::make_u
 
 TAboutBox::~TAboutBox() = default;
 
-void TAboutBox::OKButtonClick() { AboutBox->HideReturningTo(*Form1); }
+void TAboutBox::OKButtonClick() { HideReturningTo(owner()); }

@@ -12,7 +12,8 @@ class TAboutBox;
 class TAboutBox : public platform::SecondaryWindow {
     Q_OBJECT
 public:
-    TAboutBox();
+    // Owned by owner, the main window, which shows it over itself.
+    explicit TAboutBox(platform::Form &owner);
     ~TAboutBox() override;
 
     void OKButtonClick();

@@ -3,12 +3,10 @@
 #include "ui_unit3.h"  // generated from unit3.ui
 
 #include "platform/look.h"
-#include "ui/unit1.h"
-#include "ui/window_references.h"
 
 #include <QKeyEvent>
 
-TForm3::TForm3() : platform::SecondaryWindow(MainWindow()), ui(std::make_unique<Ui::TForm3>())
+TForm3::TForm3(platform::Form &owner) : platform::SecondaryWindow(owner), ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
     platform::KeepClassicLook(*this);
@@ -18,7 +16,7 @@ TForm3::TForm3() : platform::SecondaryWindow(MainWindow()), ui(std::make_unique<
 
 TForm3::~TForm3() = default;
 
-void TForm3::Button1Click() { Form3->HideReturningTo(*Form1); }
+void TForm3::Button1Click() { HideReturningTo(owner()); }
 
 void TForm3::keyPressEvent(QKeyEvent *event)
 {

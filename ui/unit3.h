@@ -12,7 +12,8 @@ class TForm3;
 class TForm3 : public platform::SecondaryWindow {
     Q_OBJECT
 public:
-    TForm3();
+    // Owned by owner, the main window, which shows it over itself.
+    explicit TForm3(platform::Form &owner);
     ~TForm3() override;
 
     void Button1Click();

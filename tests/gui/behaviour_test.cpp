@@ -9,7 +9,6 @@
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 #include "ui/unit3.h"
-#include "ui/window_references.h"
 
 #include <QAbstractItemView>
 #include <QContextMenuEvent>

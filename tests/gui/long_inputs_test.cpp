@@ -10,7 +10,6 @@
 #include "platform/hints.h"
 #include "tests/reference/line_list.h"
 #include "ui/unit1.h"
-#include "ui/window_references.h"
 
 #include <QAccessible>
 #include <QClipboard>

@@ -18,7 +18,6 @@
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 #include "ui/unit3.h"
-#include "ui/window_references.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>

@@ -2,8 +2,8 @@
 
 #include "ui/unit1.h"
 #include "ui/unit2.h"
+#include "ui/start_up.h"
 #include "ui/unit3.h"
-#include "ui/window_references.h"
 
 #include <QHelpEvent>
 #include <QScreen>
@@ -11,6 +11,10 @@
 #include <QToolTip>
 
 #include <algorithm>
+
+TForm1 *Form1 = nullptr;
+TAboutBox *AboutBox = nullptr;
+TForm3 *Form3 = nullptr;
 
 namespace support {
 
@@ -45,7 +49,10 @@ const MainWindowControls &Main() { return main_controls; }
 
 void CreateWindows()
 {
-    ::CreateWindows(platform::Application::Instance());
+    const Windows windows = ::CreateWindows(platform::Application::Instance());
+    Form1 = &windows.main;
+    AboutBox = &windows.about;
+    Form3 = &windows.problem;
     main_controls = FindMainWindowControls();
     Form1->activateWindow();
     QVERIFY(WaitActive(Form1));

@@ -29,6 +29,15 @@
 #include <functional>
 
 class QScreen;
+class TForm1;
+class TAboutBox;
+class TForm3;
+
+// The windows of the test under way, as start-up made them; set from
+// support::CreateWindows to support::DestroyWindows.
+extern TForm1 *Form1;
+extern TAboutBox *AboutBox;
+extern TForm3 *Form3;
 
 namespace support {
 

@@ -11,7 +11,7 @@
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 #include "ui/unit3.h"
-#include "ui/window_references.h"
+#include "ui/start_up.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -35,15 +35,15 @@ bool Save(QWidget &window, const QDir &folder, const QString &name)
 }
 
 // Evaluates number / divisor as a user would; false unless it gives the verdict.
-bool Evaluate(const QString &number, const QString &divisor, const QString &expected)
+bool Evaluate(TForm1 &window, const QString &number, const QString &divisor, const QString &expected)
 {
-    auto *edit = Form1->findChild<QWidget *>(QStringLiteral("Edit1"));
+    auto *edit = window.findChild<QWidget *>(QStringLiteral("Edit1"));
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, number);
-    Form1->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(divisor);
-    Form1->BitBtn1Click();
-    const QString verdict = Form1->findChild<QLabel *>(QStringLiteral("Label3"))->text();
+    window.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(divisor);
+    window.BitBtn1Click();
+    const QString verdict = window.findChild<QLabel *>(QStringLiteral("Label3"))->text();
     if (verdict == expected)
         return true;
     std::fprintf(stderr, "%s / %s gave %s, not %s\n", qPrintable(number), qPrintable(divisor), qPrintable(verdict),
@@ -64,28 +64,29 @@ int main(int argc, char **argv)
     const QDir folder(QString::fromLocal8Bit(argv[argc - 1]));
     if (!folder.mkpath(QStringLiteral(".")))
         return 74;
-    CreateWindows(application);
-    if (!QTest::qWaitForWindowExposed(Form1))
+    const Windows windows = CreateWindows(application);
+    TForm1 &main_window = windows.main;
+    if (!QTest::qWaitForWindowExposed(&main_window))
         return 1;
 
     if (verdicts) {
-        QWidget &result = *Form1->findChild<QWidget *>(QStringLiteral("GroupBox1"));
-        bool saved = Evaluate(QStringLiteral("1001"), QStringLiteral("7"), QStringLiteral("SI"))
+        QWidget &result = *main_window.findChild<QWidget *>(QStringLiteral("GroupBox1"));
+        bool saved = Evaluate(main_window, QStringLiteral("1001"), QStringLiteral("7"), QStringLiteral("SI"))
             && Save(result, folder, QStringLiteral("verdict-si.png"));
-        saved = saved && Evaluate(QStringLiteral("1001"), QStringLiteral("3"), QStringLiteral("NO"))
+        saved = saved && Evaluate(main_window, QStringLiteral("1001"), QStringLiteral("3"), QStringLiteral("NO"))
             && Save(result, folder, QStringLiteral("verdict-no.png"));
         return saved ? 0 : 1;
     }
 
-    bool saved = Save(*Form1, folder, QStringLiteral("main-window.png"));
-    saved &= Evaluate(QStringLiteral("1001"), QStringLiteral("7"), QStringLiteral("SI"));
-    saved &= Save(*Form1, folder, QStringLiteral("main-window-evaluated.png"));
+    bool saved = Save(main_window, folder, QStringLiteral("main-window.png"));
+    saved &= Evaluate(main_window, QStringLiteral("1001"), QStringLiteral("7"), QStringLiteral("SI"));
+    saved &= Save(main_window, folder, QStringLiteral("main-window-evaluated.png"));
 
-    Form1->About1Click();
-    saved &= Save(*AboutBox, folder, QStringLiteral("about-window.png"));
-    AboutBox->OKButtonClick();
-    Form1->Testo1Click();
-    saved &= Save(*Form3, folder, QStringLiteral("problem-window.png"));
-    Form3->Button1Click();
+    main_window.About1Click();
+    saved &= Save(windows.about, folder, QStringLiteral("about-window.png"));
+    windows.about.OKButtonClick();
+    main_window.Testo1Click();
+    saved &= Save(windows.problem, folder, QStringLiteral("problem-window.png"));
+    windows.problem.Button1Click();
     return saved ? 0 : 1;
 }
