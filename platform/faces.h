@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// On Linux and Windows the system's own faces serve (faces.cpp); a browser
+// On Linux and Windows the system's own faces serve (faces_desktop.cpp); a browser
 // gives a page none (faces_web.cpp), so the program carries them.
 void AddClassicFaces();
 

@@ -2,7 +2,7 @@
 // other: whether a handler may wait for a box's answer, whether the message
 // loop returns to its caller, and how the process ends at once.
 //
-// On Linux and Windows (process.cpp) a box runs a loop of its own until it
+// On Linux and Windows (process_desktop.cpp) a box runs a loop of its own until it
 // is answered, and the message loop returns once it is ended. In the
 // browser (process_web.cpp) the page itself runs the loop, and nothing may
 // wait inside it: a box is answered after the handler that showed it has

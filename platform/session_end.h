@@ -11,7 +11,7 @@ class QObject;
 namespace platform {
 
 // From now on, end runs on the GUI thread when the session ends; owner
-// keeps what listens for it.
+// keeps what listens for it. The application calls it once, as it starts.
 void OnSessionEnd(QObject &owner, std::function<void()> end);
 
 }  // namespace platform

@@ -3,7 +3,7 @@
 // whatever either threw, so a part may use the caller's locals; an exception
 // from either part reaches the caller.
 //
-// Linux and Windows give threads (second_thread.cpp), built on a mutex and a
+// Linux and Windows give threads (second_thread_desktop.cpp), built on a mutex and a
 // condition variable alone: the standard library's semaphores lose wake-ups
 // on some of the systems the program is built for (libstdc++ 12 on
 // MinGW-w64), and a lost wake-up is a hang. A page in the browser has no
