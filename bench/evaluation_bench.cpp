@@ -11,6 +11,7 @@
 #include "evaluation/divisor.h"
 #include "evaluation/evaluation.h"
 #include "tests/reference/literal_run.h"
+#include "tests/reference/whole_run.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +55,7 @@ void Run(benchmark::State &state)
     fattorita::Evaluation evaluation;
     CountingListing listing;
     for (auto _ : state)
-        benchmark::DoNotOptimize(evaluation.Run(number, divisor, listing));
+        benchmark::DoNotOptimize(reference::Run(evaluation, number, divisor, listing));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

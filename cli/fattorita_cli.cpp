@@ -119,7 +119,8 @@ int Run(const std::vector<std::string> &args)
 
     int status = kExitInputError;
     if (const bool *divisible = std::get_if<bool>(&decision)) {
-        out.Put(*divisible ? "SI\n" : "NO\n");
+        out.Put(fattorita::VerdictText(*divisible));
+        out.Put("\n");
         if (!input)
             out.Put(number);
         else if (!input->WriteTo(out))

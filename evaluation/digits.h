@@ -62,7 +62,12 @@ std::optional<DecimalFold> FoldInHalves(std::uint64_t length, const PartFolder &
 
 // How the pass runs: with the vector kernels where the processor has them,
 // and from what length a text is split between two threads. The default is
-// the fastest; the tests run their tables under each.
+// the fastest, and the programs never change it. It is the tests' seam, and
+// process-wide on purpose: the pass is chosen deep inside every fold, where
+// its callers (the run, the checker's reader) have no say, and the suites
+// that read digits run whole again under each way of reading them
+// (tests/digit_pass_main.cpp) without every fold taking a parameter that
+// only the tests would give.
 struct DigitPass {
     bool vector = true;
     std::size_t threads_from = std::size_t(1) << 21;

@@ -22,14 +22,7 @@ char *WritePowerLine(char *out, std::uint64_t place, Integer residue, Integer k)
 
 std::string_view VerdictMiddle(bool divisible) { return divisible ? " è divisibile per " : " non è divisibile per "; }
 
-std::string VerdictSentence(Integer sum, std::string_view number_text, std::string_view divisor_text)
-{
-    const std::string_view middle = VerdictMiddle(sum == 0);
-    std::string sentence;
-    sentence.reserve(number_text.size() + middle.size() + divisor_text.size());
-    sentence.append(number_text).append(middle).append(divisor_text);
-    return sentence;
-}
+std::string_view VerdictText(bool divisible) { return divisible ? "SI" : "NO"; }
 
 bool Evaluation::ListResidues(std::uint64_t first, std::span<const Integer> residues, Integer k, Listing &listing)
 {
@@ -49,15 +42,6 @@ Integer Evaluation::PowerResidue(Integer base, Integer exp, Integer k, Listing &
         = static_cast<Integer>(m.Pow(m.Reduce(static_cast<std::uint64_t>(base)), static_cast<std::uint64_t>(exp)));
     ListResidues(static_cast<std::uint64_t>(exp), std::span(&r, 1), k, listing);
     return r;
-}
-
-Outcome Evaluation::Run(std::string_view number_text, std::string_view divisor_text, Listing &listing)
-{
-    const Decision decision = Decide(number_text, divisor_text, listing);
-    if (const auto *error = std::get_if<InputError>(&decision))
-        return *error;
-    const bool divisible = std::get<bool>(decision);
-    return Verdict{divisible, VerdictSentence(divisible ? 0 : 1, number_text, divisor_text)};
 }
 
 Decision Evaluation::Decide(std::string_view number_text, std::string_view divisor_text, Listing &listing)

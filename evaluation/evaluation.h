@@ -50,14 +50,6 @@ inline constexpr std::string_view kDivisorRefused = "Inserire un numero primo po
 inline constexpr std::string_view kNumberMissing = "Manca il numero da valutare!";
 inline constexpr std::string_view kNotANumber = "Inserire un numero!";
 
-struct Verdict {
-    bool divisible = false;
-    std::string sentence;
-
-    std::string_view text() const { return divisible ? "SI" : "NO"; }
-    friend bool operator==(const Verdict &, const Verdict &) = default;
-};
-
 struct InputError {
     std::string_view message;  // one of the three texts above
     Input focus;               // the input to correct
@@ -65,25 +57,24 @@ struct InputError {
     friend bool operator==(const InputError &, const InputError &) = default;
 };
 
-using Outcome = std::variant<Verdict, InputError>;
-
-// The run's decision without its sentence: whether the number is divisible,
-// or the input error.
+// The run's decision: whether the number is divisible, or the input error.
 using Decision = std::variant<bool, InputError>;
 
 // " è divisibile per " or " non è divisibile per ": what stands between the
 // number and the divisor in the verdict sentence.
 std::string_view VerdictMiddle(bool divisible);
 
-// The number text, VerdictMiddle and the divisor text, both exactly as typed.
-std::string VerdictSentence(Integer sum, std::string_view number_text, std::string_view divisor_text);
+// "SI" or "NO": the verdict itself, above its sentence.
+std::string_view VerdictText(bool divisible);
 
 // Holds the listing state between runs; the main window keeps one for its life.
 class Evaluation {
 public:
     Evaluation() = default;
-    explicit Evaluation(ListingState state) : state_(state) {}
 
+    // The tests' seam: a run from a given state, and the state a run left,
+    // which decides the next run's listing and which no program shows.
+    explicit Evaluation(ListingState state) : state_(state) {}
     const ListingState &state() const { return state_; }
 
     // Used by the clear command and at window creation.
@@ -93,7 +84,7 @@ public:
     // "10^exp = r (mod k)" while the period is open; a residue equal to
     // FirstResidue closes it first.
     //
-    // This is the exercise's step for one place, computed afresh. Run takes
+    // This is the exercise's step for one place, computed afresh. The run takes
     // place 0 through it and computes the later residues otherwise, each
     // place's from the one before and eight places at a time, a batch of
     // lines at a time, which is linear in the number's length where a fresh
@@ -102,14 +93,10 @@ public:
     Integer PowerResidue(Integer base, Integer exp, Integer k, Listing &listing);
 
     // The whole run: clears the listing, checks the divisor, then the number,
-    // walking its places from the right. On a bad character the lines of the
-    // places to its right stay in the listing.
-    Outcome Run(std::string_view number_text, std::string_view divisor_text, Listing &listing);
-
-    // The same run for a caller that writes the sentence from its parts
-    // (the number may be very long): the listing, the state and the
-    // decision are Run's. The number may also come as UTF-16, read where
-    // it lies.
+    // walking its places from the right, and gives the decision; the caller
+    // writes the sentence from its parts (the number may be very long). On a
+    // bad character the lines of the places to its right stay in the
+    // listing. The number may also come as UTF-16, read where it lies.
     Decision Decide(std::string_view number_text, std::string_view divisor_text, Listing &listing);
     Decision Decide(std::u16string_view number_text, std::string_view divisor_text, Listing &listing);
 

@@ -15,6 +15,7 @@
 #include "evaluation/evaluation.h"
 #include "evaluation/power_listing.h"
 #include "tests/reference/literal_run.h"
+#include "tests/reference/whole_run.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -130,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     fattorita::Evaluation evaluation;
     CheckedListing listing;
-    const fattorita::Outcome outcome = evaluation.Run(number, divisor, listing);
+    const reference::Outcome outcome = reference::Run(evaluation, number, divisor, listing);
     Check(listing.window.LineCount() == listing.lines);
     if (listing.lines != 0)
         Check(listing.window.Line(listing.lines - 1)
@@ -145,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             == (!k || *k <= 0 || !reference::IsPrime(static_cast<std::uint64_t>(*k))));
         return 0;
     }
-    const auto &verdict = std::get<fattorita::Verdict>(outcome);
+    const auto &verdict = std::get<reference::Verdict>(outcome);
     Check(k && reference::IsPrime(static_cast<std::uint64_t>(*k)));
     Check(number.find_first_not_of("0123456789") == std::string_view::npos);
     Check(verdict.divisible == (reference::HornerResidue(number, static_cast<std::uint64_t>(*k)) == 0));

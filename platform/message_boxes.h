@@ -35,7 +35,10 @@ public:
     using QMessageBox::QMessageBox;
 
     // Tests answer boxes through this: it is called with each box once the box
-    // is on screen and its modal loop runs. Empty: the user answers.
+    // is on screen and its modal loop runs. Empty: the user answers, and the
+    // program never sets it. It is the tests' seam, and process-wide on
+    // purpose: a box is made inside the handler that shows it, and there is no
+    // other way to reach it once its loop runs without waiting for a time.
     static void SetResponder(std::function<void(QMessageBox &)> responder);
 
 protected:

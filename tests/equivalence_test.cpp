@@ -6,6 +6,7 @@
 #include "evaluation/evaluation.h"
 #include "tests/printers.h"
 #include "tests/reference/line_list.h"
+#include "tests/reference/whole_run.h"
 #include "tests/reference/literal_run.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +52,8 @@ TEST(EquivalenceTest, RealRunAgreesWithTheLiteralSteps)
 
         SCOPED_TRACE("round " + std::to_string(round) + ", divisor \"" + divisor + "\", length "
             + std::to_string(number.size()));
-        const fattorita::Outcome outcome = literal_run(number, divisor);
-        ASSERT_EQ(real.Run(number, divisor, real_listing), outcome);
+        const reference::Outcome outcome = literal_run(number, divisor);
+        ASSERT_EQ(reference::Run(real, number, divisor, real_listing), outcome);
         ASSERT_EQ(real_listing.lines, literal_run.lines);
         ASSERT_EQ(real.state(), literal_run.state);
 
@@ -63,7 +64,7 @@ TEST(EquivalenceTest, RealRunAgreesWithTheLiteralSteps)
         fattorita::Evaluation window(before);
         reference::LineList window_listing;
         const fattorita::Decision decision = window.Decide(std::u16string_view(wide), divisor, window_listing);
-        if (const auto *verdict = std::get_if<fattorita::Verdict>(&outcome)) {
+        if (const auto *verdict = std::get_if<reference::Verdict>(&outcome)) {
             ASSERT_EQ(decision, fattorita::Decision(verdict->divisible));
         } else {
             ASSERT_EQ(decision, fattorita::Decision(std::get<fattorita::InputError>(outcome)));

@@ -1,6 +1,7 @@
 #include "evaluation/evaluation.h"
 #include "tests/printers.h"
 #include "tests/reference/line_list.h"
+#include "tests/reference/whole_run.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using fattorita::InputError;
 using fattorita::Integer;
 using reference::LineList;
 using fattorita::ListingState;
-using fattorita::Verdict;
+using reference::Verdict;
 using Lines = std::vector<std::string>;
 
 struct PowerCase : cases::Named {
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PowerResidueTest,
 struct RunCase : cases::Named {
     std::string number, divisor;
     Lines listing;
-    fattorita::Outcome outcome;
+    reference::Outcome outcome;
 };
 
 class RunTest : public testing::TestWithParam<RunCase> {};
@@ -65,7 +66,7 @@ TEST_P(RunTest, GivesListingAndOutcome)
     Evaluation evaluation;
     LineList listing;
     listing.lines.emplace_back("left over from before");
-    EXPECT_EQ(evaluation.Run(c.number, c.divisor, listing), c.outcome);
+    EXPECT_EQ(reference::Run(evaluation, c.number, c.divisor, listing), c.outcome);
     EXPECT_EQ(listing.lines, c.listing);
 }
 
@@ -154,7 +155,7 @@ TEST(RunStateTest, DigitWalkLeavesTheListingState)
     for (const auto &c : cases) {
         Evaluation evaluation(ListingState{5, true});
         LineList listing;
-        evaluation.Run(c.number, c.divisor, listing);
+        reference::Run(evaluation, c.number, c.divisor, listing);
         EXPECT_EQ(evaluation.state(), c.after) << c.number << " / " << c.divisor;
     }
 }
@@ -164,7 +165,7 @@ TEST(RunStateTest, RefusedInputsLeaveTheListingStateAlone)
     for (const auto &[number, divisor] : {std::pair{"1001", "4"}, std::pair{"", "7"}}) {
         Evaluation evaluation(ListingState{1, true});
         LineList listing;
-        evaluation.Run(number, divisor, listing);
+        reference::Run(evaluation, number, divisor, listing);
         EXPECT_EQ(evaluation.state(), (ListingState{1, true})) << number << " / " << divisor;
     }
 }
@@ -173,9 +174,9 @@ TEST(RepeatedRunTest, RunningTwiceRebuildsTheSameListing)
 {
     Evaluation evaluation;
     LineList listing;
-    const auto first = evaluation.Run("12345678", "7", listing);
+    const auto first = reference::Run(evaluation, "12345678", "7", listing);
     const Lines first_lines = listing.lines;
-    EXPECT_EQ(evaluation.Run("12345678", "7", listing), first);
+    EXPECT_EQ(reference::Run(evaluation, "12345678", "7", listing), first);
     EXPECT_EQ(listing.lines, first_lines);
 }
 
@@ -184,16 +185,16 @@ TEST(LongRunTest, DivisorTwoListsEveryPlaceOfALongNumber)
     Evaluation evaluation;
     LineList listing;
     const std::string number(5000, '7');
-    EXPECT_EQ(evaluation.Run(number, "2", listing), fattorita::Outcome(No(number + " non è divisibile per 2")));
+    EXPECT_EQ(reference::Run(evaluation, number, "2", listing), reference::Outcome(No(number + " non è divisibile per 2")));
     ASSERT_EQ(listing.lines.size(), 5000u);
     EXPECT_EQ(listing.lines.back(), "10^4999 = 0 (mod 2)");
 }
 
 TEST(VerdictSentenceTest, JoinsTheTextsAsTyped)
 {
-    EXPECT_EQ(fattorita::VerdictSentence(0, "1001", "7"), "1001 è divisibile per 7");
-    EXPECT_EQ(fattorita::VerdictSentence(5, "12", "7"), "12 non è divisibile per 7");
-    EXPECT_EQ(fattorita::VerdictSentence(0, "0012", " $3"), "0012 è divisibile per  $3");
+    EXPECT_EQ(reference::VerdictSentence(true, "1001", "7"), "1001 è divisibile per 7");
+    EXPECT_EQ(reference::VerdictSentence(false, "12", "7"), "12 non è divisibile per 7");
+    EXPECT_EQ(reference::VerdictSentence(true, "0012", " $3"), "0012 è divisibile per  $3");
 }
 
 }  // namespace

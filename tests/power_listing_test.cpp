@@ -38,8 +38,8 @@ TEST(PowerListingTest, HoldsExactlyTheLinesOfTheRun)
                 c = static_cast<char>('0' + random() % 10);
             LineList lines;
             PowerListing listing;
-            Evaluation().Run(number, divisor, lines);
-            Evaluation().Run(number, divisor, listing);
+            Evaluation().Decide(number, divisor, lines);
+            Evaluation().Decide(number, divisor, listing);
             SCOPED_TRACE(std::string(divisor) + ", " + std::to_string(length) + " digits");
 
             ASSERT_EQ(listing.LineCount(), lines.lines.size());
@@ -66,7 +66,7 @@ TEST(PowerListingTest, HoldsExactlyTheLinesOfTheRun)
 TEST(PowerListingTest, ErrorRunsKeepTheirPartialListingAndClearEmptiesIt)
 {
     PowerListing listing;
-    Evaluation().Run("1x2345678", "7", listing);  // the period closes before the bad character
+    Evaluation().Decide("1x2345678", "7", listing);  // the period closes before the bad character
     ASSERT_EQ(listing.LineCount(), 6u);
     EXPECT_EQ(listing.Line(5), "10^5 = 5 (mod 7)");
     listing.Clear();

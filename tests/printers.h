@@ -3,13 +3,21 @@
 #pragma once
 
 #include "evaluation/evaluation.h"
+#include "tests/reference/whole_run.h"
 
 #include <concepts>
 #include <ostream>
 
-namespace fattorita {
+namespace reference {
 
-inline void PrintTo(const Verdict &v, std::ostream *os) { *os << v.text() << " \"" << v.sentence << '"'; }
+inline void PrintTo(const Verdict &v, std::ostream *os)
+{
+    *os << fattorita::VerdictText(v.divisible) << " \"" << v.sentence << '"';
+}
+
+}  // namespace reference
+
+namespace fattorita {
 
 inline void PrintTo(const InputError &e, std::ostream *os)
 {

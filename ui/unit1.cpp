@@ -202,7 +202,7 @@ void TForm1::BitBtn1Click()
     const bool divisible = std::get<bool>(decision);
     const std::string_view middle_text = fattorita::VerdictMiddle(divisible);
     const QString middle = QString::fromUtf8(middle_text.data(), static_cast<qsizetype>(middle_text.size()));
-    ShowResult(divisible ? QStringLiteral("SI") : QStringLiteral("NO"), true, {number, middle, divisor});
+    ShowResult(QString::fromLatin1(fattorita::VerdictText(divisible)), true, {number, middle, divisor});
 }
 
 void TForm1::BitBtn1MouseMove()

@@ -43,6 +43,8 @@ public:
     void BitBtn1MouseMove();
     void FormCreate();
 
+    // The tests' seam: the state that decides the next run's listing, which
+    // they compare with their model of the window; no control shows it.
     const fattorita::ListingState &listingState() const { return evaluation_.state(); }
 
 protected:

@@ -11,8 +11,10 @@
 // - a pasted text arrives whole: its line breaks are dropped, and every
 //   other character is kept, a NUL too, as Qt's line edit keeps it (the run
 //   refuses what is no digit).
-// Everything is linear in what an edit touches, not in the length of the
-// text: runs of edits are kept as runs.
+// What an edit costs: the text after it moves up or down (one QString), and
+// the first edit after the text was shared (with a hint, the run or the
+// clipboard) copies it whole; undo keeps runs of edits as runs, so its memory
+// grows with what the edits touched, not with the length of the text.
 #pragma once
 
 #include <QString>

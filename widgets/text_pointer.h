@@ -1,7 +1,8 @@
-// What both text boxes do alike with the pointer and the selection:
-// counting clicks, selecting by words or lines after a double or triple
-// click, scrolling while a drag goes on beyond the box, offering what is
-// selected to other programs, and drawing it.
+// The text boxes' pointer and selection parts. Both boxes count clicks,
+// offer what is selected to other programs and draw it with these; the
+// listing alone selects by words or lines after a double or triple click
+// (SelectionUnit) and scrolls while a drag goes on beyond it (DragScroll);
+// the number box selects a word as Qt's line edit does (LineEditing).
 #pragma once
 
 #include <QElapsedTimer>

@@ -34,7 +34,7 @@ QString RunLines(const QString &number, const QString &divisor)
     reference::LineList lines;
     fattorita::Evaluation evaluation;
     const QByteArray n = number.toUtf8(), d = divisor.toUtf8();
-    evaluation.Run(std::string_view(n.data(), static_cast<std::size_t>(n.size())),
+    evaluation.Decide(std::string_view(n.data(), static_cast<std::size_t>(n.size())),
         std::string_view(d.data(), static_cast<std::size_t>(d.size())), lines);
     QStringList joined;
     for (const std::string &line : lines.lines)

@@ -95,7 +95,7 @@ struct Model {
     void Run()
     {
         const QByteArray n = number.toUtf8(), d = divisor.toUtf8();
-        const fattorita::Outcome outcome = reference(std::string_view(n.data(), static_cast<std::size_t>(n.size())),
+        const reference::Outcome outcome = reference(std::string_view(n.data(), static_cast<std::size_t>(n.size())),
             std::string_view(d.data(), static_cast<std::size_t>(d.size())));
         listing.clear();
         for (const std::string &line : reference.lines)
@@ -106,7 +106,7 @@ struct Model {
             ++tally.errors;
             return;
         }
-        const auto &result = std::get<fattorita::Verdict>(outcome);
+        const auto &result = std::get<reference::Verdict>(outcome);
         ++(result.divisible ? tally.divisible : tally.not_divisible);
         verdict = result.divisible ? u"SI"_s : u"NO"_s;
         evaluated = true;

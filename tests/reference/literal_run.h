@@ -9,6 +9,7 @@
 
 #include "evaluation/evaluation.h"
 #include "evaluation/integer.h"
+#include "tests/reference/whole_run.h"
 
 #include <cstdint>
 #include <optional>
@@ -144,7 +145,7 @@ struct Run {
         return static_cast<Integer>(r);
     }
 
-    fattorita::Outcome operator()(std::string_view number, std::string_view divisor)
+    reference::Outcome operator()(std::string_view number, std::string_view divisor)
     {
         using fattorita::Input;
         using fattorita::InputError;
@@ -175,7 +176,7 @@ struct Run {
                 state.FirstResidue = r;
         }
         const auto s = static_cast<Integer>(sum);
-        return fattorita::Verdict{s == 0, Sentence(s, number, divisor)};
+        return reference::Verdict{s == 0, Sentence(s, number, divisor)};
     }
 };
 
