@@ -29,7 +29,7 @@ std::size_t LineEnding(const char *last, std::size_t available)
 
 std::unique_ptr<NumberInput> NumberInput::Open(sys::Stream stream)
 {
-    switch (stream.kind()) {
+    switch (stream.WhatItIs()) {
     case sys::Stream::Kind::kNone:
         return nullptr;
     case sys::Stream::Kind::kFile:

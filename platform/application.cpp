@@ -80,7 +80,7 @@ void Application::Adopt(std::unique_ptr<QWidget> form, bool visible)
 
 bool Application::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Close && watched == mainForm()) {
+    if (event->type() == QEvent::Close && watched == main_form()) {
         // The main window is not hidden: the loop ends at the quit request and
         // the exit steps take the window away.
         // In the browser the loop never returns: the exit steps are taken here.
@@ -120,7 +120,7 @@ int Application::Run(const std::function<void()> &create_forms)
             });
         return 1;
     }
-    if (QWidget *main = mainForm())
+    if (QWidget *main = main_form())
         main->showNormal();
     exec();
     DestroyForms();

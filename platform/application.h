@@ -39,7 +39,7 @@ public:
     static Application &Instance();
 
     const QString &title() const { return title_; }
-    QWidget *mainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+    QWidget *main_form() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
     // Creates a window of class T from arguments and stores it in reference.
     // The application holds it until the end. Its creation

@@ -48,7 +48,7 @@ namespace {
 // window exists, the box stands alone.
 MessageBox *NewBox(QMessageBox::Icon icon, const QString &title, const QString &message)
 {
-    QWidget *owner = Application::Instance().mainForm();
+    QWidget *owner = Application::Instance().main_form();
     if (!owner)
         owner = QApplication::activeWindow();
     auto *box = new MessageBox(icon, title, message, QMessageBox::NoButton, owner);

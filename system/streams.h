@@ -31,7 +31,7 @@ public:
         kPipe,
         kOther,  // a terminal, a console, a device, a directory
     };
-    Kind kind() const;
+    Kind WhatItIs() const;  // asks the system each time
     // For a file: where it stands and where it ends.
     struct Extent {
         std::uint64_t position, end;

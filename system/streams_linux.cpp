@@ -21,7 +21,7 @@ Stream Stream::StandardInput() { return Stream(0); }
 Stream Stream::StandardOutput() { return Stream(1); }
 Stream Stream::StandardError() { return Stream(2); }
 
-Stream::Kind Stream::kind() const
+Stream::Kind Stream::WhatItIs() const
 {
     struct stat info;
     if (::fstat(Fd(native_), &info) != 0)

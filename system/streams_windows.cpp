@@ -73,7 +73,7 @@ Stream Stream::StandardInput() { return Standard(STD_INPUT_HANDLE); }
 Stream Stream::StandardOutput() { return Standard(STD_OUTPUT_HANDLE); }
 Stream Stream::StandardError() { return Standard(STD_ERROR_HANDLE); }
 
-Stream::Kind Stream::kind() const
+Stream::Kind Stream::WhatItIs() const
 {
     const HANDLE handle = Handle(native_);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE)

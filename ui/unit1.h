@@ -45,7 +45,7 @@ public:
 
     // The tests' seam: the state that decides the next run's listing, which
     // they compare with their model of the window; no control shows it.
-    const fattorita::ListingState &listingState() const { return evaluation_.state(); }
+    const fattorita::ListingState &listing_state() const { return evaluation_.state(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

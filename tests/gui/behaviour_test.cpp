@@ -150,10 +150,10 @@ private slots:
         QFETCH(bool, evaluated_first);
         if (evaluated_first) {
             Evaluate(QStringLiteral("12345678"), QStringLiteral("7"));  // closes the period
-            QCOMPARE(Form1->listingState().PeriodClosed, true);
+            QCOMPARE(Form1->listing_state().PeriodClosed, true);
             Main().BitBtn1->setFocus();
         }
-        const fattorita::Integer first_residue = Form1->listingState().FirstResidue;
+        const fattorita::Integer first_residue = Form1->listing_state().FirstResidue;
         Main().ComboBox1->setCurrentIndex(1);  // 3, as Down, Down picks it
         GiveRefresh(source);
         QTRY_COMPARE(Main().ComboBox1->currentText(), QStringLiteral("2"));
@@ -166,8 +166,8 @@ private slots:
         QCOMPARE(Main().ComboBox1->currentText(), QStringLiteral("3"));
         // The clear command opens the period again and leaves the rest of the
         // listing state as the last run left it.
-        QCOMPARE(Form1->listingState().PeriodClosed, false);
-        QCOMPARE(Form1->listingState().FirstResidue, first_residue);
+        QCOMPARE(Form1->listing_state().PeriodClosed, false);
+        QCOMPARE(Form1->listing_state().FirstResidue, first_residue);
     }
 
     void clearCommandKeepsTheLiveHintUntilThePointerMoves()

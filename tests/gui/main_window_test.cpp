@@ -193,7 +193,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Main().Edit1);
         QVERIFY(!AboutBox->isVisible());
         QVERIFY(!Form3->isVisible());
-        QCOMPARE(platform::Application::Instance().mainForm(), Form1);
+        QCOMPARE(platform::Application::Instance().main_form(), Form1);
     }
 
     void divisorListOffersThe46PrimesBelow200()

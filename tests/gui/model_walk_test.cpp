@@ -558,7 +558,7 @@ QString Difference(const Model &model)
     compare("window open", QString::number(int(open)), QString::number(int(model.open)));
     compare("main window enabled", platform::IsFormEnabled(*Form1) ? u"yes"_s : u"no"_s,
         model.open == Model::Open::None ? u"yes"_s : u"no"_s);
-    const fattorita::ListingState &state = Form1->listingState(), &expected = model.reference.state;
+    const fattorita::ListingState &state = Form1->listing_state(), &expected = model.reference.state;
     compare("listing state", u"%1 %2"_s.arg(state.FirstResidue).arg(state.PeriodClosed),
         u"%1 %2"_s.arg(expected.FirstResidue).arg(expected.PeriodClosed));
     return differences.join(u"; "_s);

@@ -179,7 +179,7 @@ private slots:
         FailingForm *form = nullptr;
         platform::Application::Instance().CreateForm(form);
         QVERIFY(form);
-        QCOMPARE(platform::Application::Instance().mainForm(), form);
+        QCOMPARE(platform::Application::Instance().main_form(), form);
         QCOMPARE(answers.seen.size(), 1);
         QCOMPARE(answers.seen.front().text, QStringLiteral("Creazione fallita."));
         platform::Application::Instance().DestroyForms();
@@ -210,7 +210,7 @@ private slots:
         });
         QCOMPARE(code, 0);
         QVERIFY(no_box_expected.seen.isEmpty());
-        QCOMPARE(application.mainForm(), nullptr);  // the exit steps destroyed the windows
+        QCOMPARE(application.main_form(), nullptr);  // the exit steps destroyed the windows
     }
 };
 
