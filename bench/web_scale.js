@@ -15,7 +15,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const { serve } = require('../web/tests/serve');
-const { launch, waitFor, openPage, rectOf, centreOf, blackIn, keys } = require('../web/tests/browser');
+const { launch, waitFor, openPage, rectOf, centreOf, drawnIn, keys } = require('../web/tests/browser');
 
 const dist = process.argv[2];
 const kDigits = 10000000;
@@ -57,8 +57,9 @@ function watchFirstFrame() {
 
 // Milliseconds from now (in the page) until region shows black, seen at
 // every frame.
-function untilBlack(region, blackIn) {
-  const seen = new Function(`return (${blackIn})`)();
+function untilBlack(region, drawnIn) {
+  const drawn = new Function(`return (${drawnIn})`)();
+  const seen = r => drawn(r, 'black');
   const started = performance.now();
   return new Promise(resolve => {
     const look = () => (seen(region) ? resolve(performance.now() - started) : requestAnimationFrame(look));
@@ -113,10 +114,10 @@ function untilBlack(region, blackIn) {
     await openPage(page, url, { screenReader: false });
     await page.evaluate(count => navigator.clipboard.writeText('3'.repeat(count)), kDigits);
     await page.mouse.click(where.number.x, where.number.y);
-    const pasted = page.evaluate(untilBlack, numberBox, blackIn.toString());
+    const pasted = page.evaluate(untilBlack, numberBox, drawnIn.toString());
     await keys(page, ['Control', 'v']);
     result.paste_ms = await pasted;
-    const answered = page.evaluate(untilBlack, where.result, blackIn.toString());
+    const answered = page.evaluate(untilBlack, where.result, drawnIn.toString());
     await keys(page, 'Enter');
     result.enter_divisor_2_ms = await answered;
     await context.close();
@@ -132,7 +133,7 @@ function untilBlack(region, blackIn) {
       await keys(page, '1');
       await page.mouse.click(where.divisor.x, where.divisor.y);
       await keys(page, ['Control', 'a'], divisor);
-      const checked = page.evaluate(untilBlack, where.result, blackIn.toString());
+      const checked = page.evaluate(untilBlack, where.result, drawnIn.toString());
       await keys(page, 'Enter');
       const took = await checked;
       await context.close();

@@ -172,19 +172,23 @@ async function centreOf(page, role, name) {
   return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
 }
 
-// Whether the main window's surface shows black in the page's rectangle r
-// (CSS pixels): text in black, as the number box's digits are and the
-// result's caption is once answered (before, its "X" is grey). Run in the
-// page.
-function blackIn(r) {
+// Whether the main window's surface shows a colour in the page's rectangle r
+// (CSS pixels): 'black', as the number box's digits are and the result's
+// caption is once answered (before, its "X" is grey), or 'highlight', the
+// classic navy of a selection, which a box draws only while it has the
+// focus. Run in the page.
+function drawnIn(r, colour) {
   const root = document.getElementById('qt-shadow-container').shadowRoot;
   const canvas = [...root.querySelectorAll('canvas.qt-window-content')].find(c => c.width >= 300);
   const box = canvas.getBoundingClientRect();
   const scale = canvas.width / box.width;
   const x = Math.round((r.x - box.x) * scale), y = Math.round((r.y - box.y) * scale);
   const { data } = canvas.getContext('2d').getImageData(x, y, Math.round(r.width * scale), Math.round(r.height * scale));
+  const wanted = colour === 'highlight'
+    ? (red, green, blue) => red < 40 && green < 40 && blue > 100 && blue < 160
+    : (red, green, blue) => red < 40 && green < 40 && blue < 40;
   for (let i = 0; i < data.length; i += 4) {
-    if (data[i] < 40 && data[i + 1] < 40 && data[i + 2] < 40)
+    if (wanted(data[i], data[i + 1], data[i + 2]))
       return true;
   }
   return false;
@@ -194,7 +198,7 @@ function blackIn(r) {
 async function pasteArrived(page) {
   const r = await rectOf(page, 'textbox', 'Inserire un numero:');
   const right = { x: r.x + r.width / 2, y: r.y + 3, width: r.width / 2 - 6, height: r.height - 6 };
-  await waitFor('the pasted number in its box', () => page.evaluate(blackIn, right));
+  await waitFor('the pasted number in its box', () => page.evaluate(drawnIn, right, 'black'));
 }
 
 // The result as a screen reader reads it ("E' Divisibile? SI, 1001 è
@@ -235,4 +239,4 @@ async function keys(page, ...sequence) {
 }
 
 module.exports = { launch, kindOf, waitFor, windows, mainWindow, openPage, accessibleNodes, control, rectOf, centreOf,
-  blackIn, pasteArrived, verdict, keys };
+  drawnIn, pasteArrived, verdict, keys };

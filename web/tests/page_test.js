@@ -16,8 +16,8 @@
 const fs = require('fs');
 const path = require('path');
 const { serve } = require('./serve');
-const { launch, waitFor, windows, mainWindow, openPage, accessibleNodes, control, centreOf, pasteArrived, verdict, keys } =
-  require('./browser');
+const { launch, waitFor, windows, mainWindow, openPage, accessibleNodes, control, rectOf, centreOf, drawnIn, pasteArrived,
+  verdict, keys } = require('./browser');
 
 const firefox = process.argv[2] === '--firefox';
 const [dist, screenshots] = process.argv.slice(firefox ? 3 : 2);
@@ -113,7 +113,10 @@ scenario('a letter gives the Error box; Enter gives the number back, selected', 
   assert(Math.abs(middle - (main.frame.x + main.frame.width / 2)) <= 2, `the box is not centred: ${JSON.stringify(box.frame)}`);
   await keys(page, 'Enter');
   await dialogGone(page, 'Error');
-  // Typing replaces the whole number: it came back selected, with the focus.
+  // The number comes back with the focus, its whole text selected (a box
+  // draws its selection only while it has the focus), and typing replaces it.
+  const number = await rectOf(page, 'textbox', 'Inserire un numero:');
+  await waitFor('the number selected, with the focus', () => page.evaluate(drawnIn, number, 'highlight'));
   await keys(page, '1001', 'Enter');
   await verdict(page, "E' Divisibile? SI, 1001 è divisibile per 7");
 });
