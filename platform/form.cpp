@@ -1,6 +1,5 @@
 #include "platform/form.h"
 
-#include "platform/application.h"
 #include "platform/geometry.h"
 
 #include <QAction>

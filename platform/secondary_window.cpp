@@ -1,7 +1,6 @@
 #include "platform/secondary_window.h"
 
 #include "platform/activation.h"
-#include "platform/application.h"
 #include "platform/form.h"
 #include "platform/geometry.h"
 #include "platform/window_state.h"

@@ -3,18 +3,7 @@
 #   cmake -DCMAKE_TOOLCHAIN_FILE=windows/toolchain.cmake -DCMAKE_PREFIX_PATH="QT;GTEST" ...
 # with Qt and GoogleTest built for Windows (scripts/windows-qt makes both) and
 # Debian's own Qt of the same version as the host tools (moc, uic, rcc).
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-
-# Libraries, headers and packages for Windows only; programs from the host.
-list(APPEND CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw.cmake)
 # The prefixes given are searched as they are, not below the MinGW root.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CMAKE_PREFIX_PATH)
 foreach(prefix IN LISTS CMAKE_PREFIX_PATH)

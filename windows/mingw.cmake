@@ -1,0 +1,15 @@
+# Debian's MinGW-w64 compilers for Windows on x86-64 (the POSIX thread model,
+# which has std::thread), and where CMake looks for what it finds: libraries,
+# headers and packages for Windows only, programs from the host. Both the
+# program's toolchain (toolchain.cmake) and Qt's (scripts/windows-qt, which
+# leaves out these comments) are made of it.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
