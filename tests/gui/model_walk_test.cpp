@@ -284,10 +284,10 @@ void ClickField(QWidget *field)
 // Does it in the real windows. While a secondary window is open every
 // attempt on the main window is made all the same: none may get through.
 // False if a box or menu it opened stayed open.
-bool Perform(const Action &action)
+// The number box's actions, as a user does them.
+void PerformOnNumber(const Action &action)
 {
     widgets::NumberField *edit = Main().Edit1;
-    QLineEdit *field = Main().ComboBox1->lineEdit();
     switch (action.kind) {
     case Action::TypeNumber:
         ClickField(edit);
@@ -310,6 +310,16 @@ bool Perform(const Action &action)
         QTest::keyClick(edit, Qt::Key_End);
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         break;
+    default:
+        break;
+    }
+}
+
+// The divisor box's.
+void PerformOnDivisor(const Action &action)
+{
+    QLineEdit *field = Main().ComboBox1->lineEdit();
+    switch (action.kind) {
     case Action::TypeDivisor:
         ClickField(field);
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -335,6 +345,17 @@ bool Perform(const Action &action)
             list->window()->hide();  // Difference sees the item not picked
         break;
     }
+    default:
+        break;
+    }
+}
+
+// The commands, by their buttons, keys and menus.
+void PerformCommand(const Action &action)
+{
+    widgets::NumberField *edit = Main().Edit1;
+    QLineEdit *field = Main().ComboBox1->lineEdit();
+    switch (action.kind) {
     case Action::EseguiButton:
         QTest::mouseClick(Main().BitBtn1, Qt::LeftButton);
         break;
@@ -382,6 +403,15 @@ bool Perform(const Action &action)
         QTest::keyClick(Form1, Qt::Key_Question, Qt::AltModifier);
         InMenu(Main().N1, Qt::Key_T);
         break;
+    default:
+        break;
+    }
+}
+
+// Closing a secondary window, moving the focus.
+void PerformInWindow(const Action &action)
+{
+    switch (action.kind) {
     case Action::CloseSecondary: {
         QWidget *open = AboutBox->isVisible() ? static_cast<QWidget *>(AboutBox)
             : Form3->isVisible()              ? static_cast<QWidget *>(Form3)
@@ -399,9 +429,21 @@ bool Perform(const Action &action)
         if (QWidget *focus = QApplication::focusWidget())
             QTest::keyClick(focus, Qt::Key_Tab, action.kind == Action::BackTab ? Qt::ShiftModifier : Qt::NoModifier);
         break;
-    case Action::Count:
+    default:
         break;
     }
+}
+
+bool Perform(const Action &action)
+{
+    if (action.kind <= Action::PasteNumber)
+        PerformOnNumber(action);
+    else if (action.kind <= Action::PickDivisor)
+        PerformOnDivisor(action);
+    else if (action.kind <= Action::OpenProblem)
+        PerformCommand(action);
+    else
+        PerformInWindow(action);
     // A user goes on in whichever window is active once the boxes are gone.
     return QTest::qWaitFor(
         [] {
@@ -411,15 +453,9 @@ bool Perform(const Action &action)
         2000);
 }
 
-// What it should do to what the user sees.
-void Predict(const Action &action, Model &model, const QStringList &items)
+// What the number box's actions should do.
+void PredictNumber(const Action &action, Model &model)
 {
-    model.box.clear();
-    if (model.open != Model::Open::None) {
-        if (action.kind == Action::CloseSecondary)
-            model.open = Model::Open::None;
-        return;  // nothing reaches the main window
-    }
     const auto change_number = [&model](const QString &number) {
         if (number != model.number)
             model.NotEvaluated();
@@ -449,6 +485,15 @@ void Predict(const Action &action, Model &model, const QStringList &items)
         model.focus = u"Edit1"_s;
         change_number(model.number + Pasted(action.text));
         break;
+    default:
+        break;
+    }
+}
+
+// The divisor box's.
+void PredictDivisor(const Action &action, Model &model, const QStringList &items)
+{
+    switch (action.kind) {
     case Action::TypeDivisor: {
         model.focus = u"ComboBox1"_s;
         const QString typed = Printable(action.text);
@@ -475,6 +520,15 @@ void Predict(const Action &action, Model &model, const QStringList &items)
         model.divisor = items[action.n];
         model.NotEvaluated();
         break;
+    default:
+        break;
+    }
+}
+
+// The commands'.
+void PredictCommand(const Action &action, Model &model)
+{
+    switch (action.kind) {
     case Action::EseguiButton:
         model.focus = u"BitBtn1"_s;
         model.Run();
@@ -514,6 +568,15 @@ void Predict(const Action &action, Model &model, const QStringList &items)
         model.open = Model::Open::Problem;
         ++tally.secondary;
         break;
+    default:
+        break;
+    }
+}
+
+// Closing a secondary window, moving the focus.
+void PredictInWindow(const Action &action, Model &model)
+{
+    switch (action.kind) {
     case Action::CloseSecondary:
         break;
     case Action::Tab:
@@ -523,9 +586,28 @@ void Predict(const Action &action, Model &model, const QStringList &items)
             = kFocusOrder[(at + (action.kind == Action::Tab ? 1 : kFocusOrder.size() - 1)) % kFocusOrder.size()];
         break;
     }
-    case Action::Count:
+    default:
         break;
     }
+}
+
+// What it should do to what the user sees.
+void Predict(const Action &action, Model &model, const QStringList &items)
+{
+    model.box.clear();
+    if (model.open != Model::Open::None) {
+        if (action.kind == Action::CloseSecondary)
+            model.open = Model::Open::None;
+        return;  // nothing reaches the main window
+    }
+    if (action.kind <= Action::PasteNumber)
+        PredictNumber(action, model);
+    else if (action.kind <= Action::PickDivisor)
+        PredictDivisor(action, model, items);
+    else if (action.kind <= Action::OpenProblem)
+        PredictCommand(action, model);
+    else
+        PredictInWindow(action, model);
 }
 
 // What differs between the window and the model; empty when nothing does.
