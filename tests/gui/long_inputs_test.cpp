@@ -21,6 +21,19 @@
 
 #include <random>
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
+// AddressSanitizer reserves far more address space than a limit leaves.
+#if defined(__SANITIZE_ADDRESS__)
+#define FATTORITA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FATTORITA_ASAN 1
+#endif
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -52,6 +65,18 @@ QString Digits(std::size_t length, std::uint64_t seed)
 }
 
 // The most memory the process has held so far.
+// The process's address space in use now, in bytes (0 where unknown).
+long long AddressSpaceInUse()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').front().toLongLong() * 1024;
+    return 0;
+}
+
 long long PeakMegabytes()
 {
     QFile status(u"/proc/self/status"_s);
@@ -258,6 +283,40 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
         owner.kill();
         owner.waitForFinished();
+    }
+
+    // A paste that the memory left cannot hold (under an address-space limit
+    // a little above what the window uses) is said in the application's box,
+    // the number box as it was, and the window answers afterwards. Linux's
+    // limit, on the offscreen platform, whose clipboard is the program's own.
+    void aPasteBeyondTheMemoryIsSaidAndTheWindowGoesOn()
+    {
+#if defined(__linux__) && !defined(FATTORITA_ASAN)
+        if (QGuiApplication::platformName() != u"offscreen")
+            QSKIP("on the offscreen platform, whose clipboard is the program's own");
+        QApplication::clipboard()->setText(QString(150'000'000, u'7'));  // 300 MB
+        Main().Edit1->setText(u"123"_s);
+        Main().Edit1->setFocus();
+        rlimit before{};
+        QVERIFY(getrlimit(RLIMIT_AS, &before) == 0);
+        rlimit limited = before;
+        limited.rlim_cur = static_cast<rlim_t>(AddressSpaceInUse() + (200 << 20));
+        QVERIFY(limited.rlim_cur < before.rlim_cur);
+        support::BoxAnswers answers(support::Click("OK"));
+        QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
+        QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(setrlimit(RLIMIT_AS, &before) == 0);
+        QApplication::clipboard()->clear();
+        QCOMPARE(answers.seen.size(), 1);
+        QCOMPARE(answers.seen.front().title, platform::Application::Instance().title());
+        QCOMPARE(answers.seen.front().text, u"Memoria insufficiente."_s);
+        QCOMPARE(Main().Edit1->text(), u"123"_s);
+        Evaluate(u"1001"_s, u"7"_s);
+        QCOMPARE(Main().Label3->text(), u"SI"_s);
+        QCOMPARE(listing::Text(*Main().Memo1), u"10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)"_s);
+#else
+        QSKIP("needs Linux's address-space limit, which AddressSanitizer's reservations leave no room for");
+#endif
     }
 
     // A paste of 10^8 characters is taken whole and answered; the figures
