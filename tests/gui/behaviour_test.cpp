@@ -319,7 +319,9 @@ private slots:
         QFETCH(QString, source);
         QFETCH(QString, answer);
         QProcess child;
-        child.setProcessChannelMode(QProcess::SeparateChannels);
+        // What the child says on its standard error goes to the log, an
+        // abort's reason among it.
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--exit-child"), source, answer});
         QVERIFY(child.waitForFinished(30000));
         const QString out = support::ChildOutput(child);

@@ -175,8 +175,8 @@ async function centreOf(page, role, name) {
 // Whether the main window's surface shows a colour in the page's rectangle r
 // (CSS pixels): 'black', as the number box's digits are and the result's
 // caption is once answered (before, its "X" is grey), or 'highlight', the
-// classic navy of a selection, which a box draws only while it has the
-// focus. Run in the page.
+// blue of a selection, which a box draws only while it has the focus (its
+// frame takes that blue too when focused: look inside it). Run in the page.
 function drawnIn(r, colour) {
   const root = document.getElementById('qt-shadow-container').shadowRoot;
   const canvas = [...root.querySelectorAll('canvas.qt-window-content')].find(c => c.width >= 300);
@@ -185,7 +185,7 @@ function drawnIn(r, colour) {
   const x = Math.round((r.x - box.x) * scale), y = Math.round((r.y - box.y) * scale);
   const { data } = canvas.getContext('2d').getImageData(x, y, Math.round(r.width * scale), Math.round(r.height * scale));
   const wanted = colour === 'highlight'
-    ? (red, green, blue) => red < 40 && green < 40 && blue > 100 && blue < 160
+    ? (red, green, blue) => blue - red > 100 && green > 80
     : (red, green, blue) => red < 40 && green < 40 && blue < 40;
   for (let i = 0; i < data.length; i += 4) {
     if (wanted(data[i], data[i + 1], data[i + 2]))

@@ -116,7 +116,8 @@ scenario('a letter gives the Error box; Enter gives the number back, selected', 
   // The number comes back with the focus, its whole text selected (a box
   // draws its selection only while it has the focus), and typing replaces it.
   const number = await rectOf(page, 'textbox', 'Inserire un numero:');
-  await waitFor('the number selected, with the focus', () => page.evaluate(drawnIn, number, 'highlight'));
+  const inside = { x: number.x + 4, y: number.y + 4, width: number.width - 8, height: number.height - 8 };
+  await waitFor('the number selected, with the focus', () => page.evaluate(drawnIn, inside, 'highlight'));
   await keys(page, '1001', 'Enter');
   await verdict(page, "E' Divisibile? SI, 1001 è divisibile per 7");
 });
