@@ -65,28 +65,20 @@ QString Digits(std::size_t length, std::uint64_t seed)
 }
 
 // The most memory the process has held so far.
-// The process's address space in use now, in bytes (0 where unknown).
-long long AddressSpaceInUse()
+// A figure of the process's status in kB, such as "VmHWM" (its peak of
+// memory in use) or "VmSize" (its address space now); 0 where unknown.
+long long StatusKilobytes(const QByteArray &field)
 {
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').front().toLongLong() * 1024;
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').front().toLongLong();
     return 0;
 }
 
-long long PeakMegabytes()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toLongLong() / 1024;
-    return 0;
-}
+long long PeakMegabytes() { return StatusKilobytes("VmHWM") / 1024; }
 
 }  // namespace
 
@@ -300,7 +292,7 @@ private slots:
         rlimit before{};
         QVERIFY(getrlimit(RLIMIT_AS, &before) == 0);
         rlimit limited = before;
-        limited.rlim_cur = static_cast<rlim_t>(AddressSpaceInUse() + (200 << 20));
+        limited.rlim_cur = static_cast<rlim_t>(StatusKilobytes("VmSize") * 1024 + (200 << 20));
         QVERIFY(limited.rlim_cur < before.rlim_cur);
         support::BoxAnswers answers(support::Click("OK"));
         QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
