@@ -8,5 +8,5 @@
 int main(int, char **argv)
 {
     platform::Application application(argv);
-    return application.Run([&application] { CreateWindows(application); });
+    return application.ExitCode(application.Run([&application] { CreateWindows(application); }));
 }

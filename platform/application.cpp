@@ -8,6 +8,9 @@
 #include "platform/session_end.h"
 #include "platform/window_state.h"
 
+#include <QLibraryInfo>
+#include <QVersionNumber>
+
 #include <algorithm>
 #include <new>
 
@@ -125,6 +128,13 @@ int Application::Run(const std::function<void()> &create_forms)
     exec();
     DestroyForms();
     return 0;
+}
+
+int Application::ExitCode(int code)
+{
+    if (platformName().startsWith(u"wayland") && QLibraryInfo::version() < QVersionNumber(6, 5))
+        EndProcess(code);
+    return code;
 }
 
 void Application::Terminate()

@@ -53,6 +53,13 @@ public:
     // Returns the exit code: 0, or 1 when start-up failed.
     int Run(const std::function<void()> &create_forms);
 
+    // What main returns once Run has: code. Where leaving through Qt's own
+    // end may hang, the process ends here with code instead: Qt 6.4's
+    // Wayland client now and then deadlocks with its event thread as it
+    // disconnects (mended in Qt 6.5), and a Wayland client keeps nothing
+    // for after its end.
+    int ExitCode(int code);
+
     // Ends the program at once from inside a handler: the windows are
     // destroyed newest first, no close handler runs, nothing returns to the
     // message loop, and the process ends with exit code 0.

@@ -33,9 +33,15 @@ fi
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
 qt_race='wl_proxy_unref: Assertion `proxy->refcount > 0'"'"' failed'
 for attempt in 1 2 3; do
-    "$@" > "$runtime/run.log" 2>&1
+    # Its output is kept to be looked at, and shown as it comes (a run that
+    # outlasts its time-out shows how far it got).
+    "$@" > "$runtime/run.log" 2>&1 &
+    command=$!
+    tail -n +1 -f --pid="$command" "$runtime/run.log" &
+    follower=$!
+    wait "$command"
     status=$?
-    cat "$runtime/run.log"
+    wait "$follower"
     [ "$status" -ne 0 ] && grep -qF "$qt_race" "$runtime/run.log" && grep -q 'Qt 6\.4\.' "$runtime/run.log" \
         && [ "$attempt" -lt 3 ] || break
     echo "own_wayland.sh: Qt 6.4's Wayland client aborted in its known race (fixed in Qt 6.5); running again" >&2

@@ -42,7 +42,7 @@ int GuiTestMain(int, char **argv, const std::function<int()> &run)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::Application application(argv);
-    return run();
+    return application.ExitCode(run());
 }
 
 const MainWindowControls &Main() { return main_controls; }
