@@ -57,10 +57,7 @@ void SecondaryWindow::hideEvent(QHideEvent *event)
         ActivateWindow(owner_);
 }
 
-void SecondaryWindow::FormClose()
-{
-    SetFormEnabled(owner_, true);
-}
+void SecondaryWindow::FormClose() { SetFormEnabled(owner_, true); }
 
 void SecondaryWindow::closeEvent(QCloseEvent *event)
 {

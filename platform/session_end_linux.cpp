@@ -33,8 +33,7 @@ void OnSessionEnd(QObject &owner, std::function<void()> end)
     auto *notifier = new QSocketNotifier(session_end_signal[0], QSocketNotifier::Read, &owner);
     QObject::connect(notifier, &QSocketNotifier::activated, &owner, [end = std::move(end)] {
         char byte;
-        while (::read(session_end_signal[0], &byte, 1) > 0) {
-        }
+        while (::read(session_end_signal[0], &byte, 1) > 0) {}
         end();
     });
     struct sigaction action = {};

@@ -6,8 +6,8 @@
 #include "evaluation/evaluation.h"
 #include "tests/printers.h"
 #include "tests/reference/line_list.h"
-#include "tests/reference/whole_run.h"
 #include "tests/reference/literal_run.h"
+#include "tests/reference/whole_run.h"
 
 #include <gtest/gtest.h>
 

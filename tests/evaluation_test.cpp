@@ -14,8 +14,8 @@ using fattorita::Evaluation;
 using fattorita::Input;
 using fattorita::InputError;
 using fattorita::Integer;
-using reference::LineList;
 using fattorita::ListingState;
+using reference::LineList;
 using reference::Verdict;
 using Lines = std::vector<std::string>;
 
@@ -185,7 +185,8 @@ TEST(LongRunTest, DivisorTwoListsEveryPlaceOfALongNumber)
     Evaluation evaluation;
     LineList listing;
     const std::string number(5000, '7');
-    EXPECT_EQ(reference::Run(evaluation, number, "2", listing), reference::Outcome(No(number + " non è divisibile per 2")));
+    EXPECT_EQ(
+        reference::Run(evaluation, number, "2", listing), reference::Outcome(No(number + " non è divisibile per 2")));
     ASSERT_EQ(listing.lines.size(), 5000u);
     EXPECT_EQ(listing.lines.back(), "10^4999 = 0 (mod 2)");
 }

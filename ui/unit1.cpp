@@ -47,7 +47,9 @@ template <class Handler> void Connect(QAction *action, TForm1 *form, Handler han
 }  // namespace
 
 TForm1::TForm1(std::function<void()> end_at_once)
-    : ui(LoadLayout(this)), end_at_once_(std::move(end_at_once)), listing_(*ui->Memo1),
+    : ui(LoadLayout(this)),
+      end_at_once_(std::move(end_at_once)),
+      listing_(*ui->Memo1),
       announcement_(new widgets::Announcement(ui->GroupBox1))
 {
     // Client area of a fixed size; the menu bar lies outside it.

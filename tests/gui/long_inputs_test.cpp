@@ -305,7 +305,8 @@ private slots:
         QCOMPARE(Main().Edit1->text(), u"123"_s);
         Evaluate(u"1001"_s, u"7"_s);
         QCOMPARE(Main().Label3->text(), u"SI"_s);
-        QCOMPARE(listing::Text(*Main().Memo1), u"10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)"_s);
+        QCOMPARE(
+            listing::Text(*Main().Memo1), u"10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)"_s);
 #else
         QSKIP("needs Linux's address-space limit, which AddressSanitizer's reservations leave no room for");
 #endif

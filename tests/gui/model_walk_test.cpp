@@ -12,9 +12,9 @@
 #include "tests/listing_text.h"
 
 #include "evaluation/evaluation.h"
-#include "tests/reference/literal_run.h"
 #include "platform/hints.h"
 #include "platform/window_state.h"
+#include "tests/reference/literal_run.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 #include "ui/unit3.h"

@@ -1,8 +1,8 @@
 #include "tests/gui/support.h"
 
+#include "ui/start_up.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
-#include "ui/start_up.h"
 #include "ui/unit3.h"
 
 #include <QHelpEvent>

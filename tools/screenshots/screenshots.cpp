@@ -8,10 +8,10 @@
 // picture is empty or a verdict is not the one expected.
 
 #include "platform/application.h"
+#include "ui/start_up.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 #include "ui/unit3.h"
-#include "ui/start_up.h"
 
 #include <QComboBox>
 #include <QDir>
