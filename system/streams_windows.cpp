@@ -96,7 +96,7 @@ Stream::Kind Stream::WhatItIs() const
 
 std::optional<Stream::Extent> Stream::FileExtent() const
 {
-    if (kind() != Kind::kFile)
+    if (WhatItIs() != Kind::kFile)
         return std::nullopt;
     LARGE_INTEGER position = {}, end = {};
     if (!::SetFilePointerEx(Handle(native_), LARGE_INTEGER{}, &position, FILE_CURRENT)
