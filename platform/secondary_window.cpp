@@ -18,19 +18,19 @@ SecondaryWindow::SecondaryWindow(Form &owner)
 {
 }
 
-void SecondaryWindow::ShowOver(Form &owner)
+void SecondaryWindow::ShowOverOwner()
 {
     showNormal();
     raise();
     activateWindow();
-    SetFormEnabled(owner, false);
+    SetFormEnabled(owner_, false);
 }
 
-void SecondaryWindow::HideReturningTo(Form &owner)
+void SecondaryWindow::HideReturningToOwner()
 {
     hide();
-    SetFormEnabled(owner, true);
-    ActivateWindow(owner);
+    SetFormEnabled(owner_, true);
+    ActivateWindow(owner_);
 }
 
 void SecondaryWindow::showEvent(QShowEvent *event)
@@ -52,7 +52,7 @@ void SecondaryWindow::hideEvent(QHideEvent *event)
 {
     QDialog::hideEvent(event);
     // Closed by a close request, the window has already given the owner its
-    // input back (FormClose); HideReturningTo activates it once enabled.
+    // input back (FormClose); HideReturningToOwner activates it once enabled.
     if (IsFormEnabled(owner_))
         ActivateWindow(owner_);
 }

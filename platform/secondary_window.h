@@ -23,11 +23,9 @@ public:
 
     // Shows the window in its normal state as the active window, then
     // disables the owner.
-    void ShowOver(Form &owner);
+    void ShowOverOwner();
     // Hides the window, then enables the owner again.
-    void HideReturningTo(Form &owner);
-
-    Form &owner() const { return owner_; }
+    void HideReturningToOwner();
 
 protected:
     // The close request's handler: gives the owner its input back.

@@ -236,6 +236,6 @@ void TForm1::ShowsWindows(TAboutBox &about, TForm3 &problem)
     problem_ = &problem;
 }
 
-void TForm1::About1Click() { about_->ShowOver(*this); }
+void TForm1::About1Click() { about_->ShowOverOwner(); }
 
-void TForm1::Testo1Click() { problem_->ShowOver(*this); }
+void TForm1::Testo1Click() { problem_->ShowOverOwner(); }

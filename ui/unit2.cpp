@@ -19,4 +19,4 @@ TAboutBox::TAboutBox(platform::Form &owner) : platform::SecondaryWindow(owner), 
 
 TAboutBox::~TAboutBox() = default;
 
-void TAboutBox::OKButtonClick() { HideReturningTo(owner()); }
+void TAboutBox::OKButtonClick() { HideReturningToOwner(); }

@@ -16,7 +16,7 @@ TForm3::TForm3(platform::Form &owner) : platform::SecondaryWindow(owner), ui(std
 
 TForm3::~TForm3() = default;
 
-void TForm3::Button1Click() { HideReturningTo(owner()); }
+void TForm3::Button1Click() { HideReturningToOwner(); }
 
 void TForm3::keyPressEvent(QKeyEvent *event)
 {

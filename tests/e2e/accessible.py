@@ -19,13 +19,21 @@ import time
 import pyatspi
 
 
-def application(name):
+def find_application(name):
+    """The program of that name on the bus now, or None."""
     desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def application(name):
     for _ in range(50):
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == name:
-                return app
+        app = find_application(name)
+        if app is not None:
+            return app
         time.sleep(0.2)
     sys.exit(f"accessible.py: no program {name} on the accessibility bus")
 

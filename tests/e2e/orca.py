@@ -157,13 +157,8 @@ class Program:
         self.app = None
 
     def found(self):
-        desktop = pyatspi.Registry.getDesktop(0)
-        for i in range(desktop.childCount):
-            app = desktop.getChildAtIndex(i)
-            if app is not None and app.name == self.name:
-                self.app = app
-                return True
-        return False
+        self.app = accessible.find_application(self.name)
+        return self.app is not None
 
     def nodes(self):
         try:

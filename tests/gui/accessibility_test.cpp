@@ -271,7 +271,7 @@ private slots:
         for (QWidget *caption : std::initializer_list<QWidget *>{Main().Label1, Main().Label2, Main().Label4,
                  Main().GroupBox1, Find<QLabel>(AboutBox, "ProductName"), Find<QLabel>(Form3, "Label2")})
             look(caption, caption->objectName());
-        AboutBox->HideReturningTo(*Form1);
+        AboutBox->HideReturningToOwner();
         if (qGray(Ground(Main().Memo1->viewport()->grab().toImage()).rgb()) <= 200)
             dark_ones << u"the listing"_s;
 
