@@ -116,6 +116,8 @@ struct Model {
 
 // One thing the user does, with what it needs.
 struct Action {
+    // In four groups, in this order (GroupOf): the number box's, the divisor
+    // box's, the commands, and what is done in whichever window is active.
     enum Kind {
         TypeNumber,     // click the number box, End, type
         ReplaceNumber,  // click the number box, Ctrl+A, type
@@ -281,9 +283,19 @@ void ClickField(QWidget *field)
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() - 4, field->height() / 2));
 }
 
-// Does it in the real windows. While a secondary window is open every
-// attempt on the main window is made all the same: none may get through.
-// False if a box or menu it opened stayed open.
+enum class Group { Number, Divisor, Command, Window };
+
+Group GroupOf(Action::Kind kind)
+{
+    if (kind <= Action::PasteNumber)
+        return Group::Number;
+    if (kind <= Action::PickDivisor)
+        return Group::Divisor;
+    if (kind <= Action::OpenProblem)
+        return Group::Command;
+    return Group::Window;
+}
+
 // The number box's actions, as a user does them.
 void PerformOnNumber(const Action &action)
 {
@@ -434,16 +446,25 @@ void PerformInWindow(const Action &action)
     }
 }
 
+// Does it in the real windows. While a secondary window is open every
+// attempt on the main window is made all the same: none may get through.
+// False if a box or menu it opened stayed open.
 bool Perform(const Action &action)
 {
-    if (action.kind <= Action::PasteNumber)
+    switch (GroupOf(action.kind)) {
+    case Group::Number:
         PerformOnNumber(action);
-    else if (action.kind <= Action::PickDivisor)
+        break;
+    case Group::Divisor:
         PerformOnDivisor(action);
-    else if (action.kind <= Action::OpenProblem)
+        break;
+    case Group::Command:
         PerformCommand(action);
-    else
+        break;
+    case Group::Window:
         PerformInWindow(action);
+        break;
+    }
     // A user goes on in whichever window is active once the boxes are gone.
     return QTest::qWaitFor(
         [] {
@@ -600,14 +621,20 @@ void Predict(const Action &action, Model &model, const QStringList &items)
             model.open = Model::Open::None;
         return;  // nothing reaches the main window
     }
-    if (action.kind <= Action::PasteNumber)
+    switch (GroupOf(action.kind)) {
+    case Group::Number:
         PredictNumber(action, model);
-    else if (action.kind <= Action::PickDivisor)
+        break;
+    case Group::Divisor:
         PredictDivisor(action, model, items);
-    else if (action.kind <= Action::OpenProblem)
+        break;
+    case Group::Command:
         PredictCommand(action, model);
-    else
+        break;
+    case Group::Window:
         PredictInWindow(action, model);
+        break;
+    }
 }
 
 // What differs between the window and the model; empty when nothing does.
