@@ -400,8 +400,9 @@ TEST(CliThreadTest, DivisorCheckNearTheBoundNeverHangs)
     for (int run = 0; run < runs; ++run) {
         const Result result = RunCli({"1001", "2147483629"});
         ASSERT_NE(result.status, kHung) << "run " << run << " hung";
-        ASSERT_EQ(result.status, 1) << "run " << run;
-        ASSERT_TRUE(result.out.ends_with(expected_end)) << "run " << run << ": " << result.out.substr(0, 200);
+        ASSERT_EQ(result.status, 1) << "run " << run << ": " << result.err;
+        ASSERT_TRUE(result.out.ends_with(expected_end))
+            << "run " << run << ": " << result.out.substr(0, 200) << "\nstandard error: " << result.err;
     }
 }
 
