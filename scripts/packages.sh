@@ -22,8 +22,9 @@ ensure_packages() {
 apt_waiting() {
     local started=$SECONDS said=false errors
     errors=$(mktemp)
-    until "$@" 2> >(tee "$errors" >&2); do
-        wait $! 2> /dev/null || true  # the copy of what it said is whole
+    # What it says on standard error is kept to be read, then shown.
+    until "$@" 2> "$errors"; do
+        cat "$errors" >&2
         if ! grep -q "Could not get lock\|Unable to acquire the dpkg frontend lock\|Unable to lock" "$errors" \
             || [ $((SECONDS - started)) -ge 600 ]; then
             rm -f "$errors"
@@ -35,6 +36,7 @@ apt_waiting() {
         fi
         sleep 5
     done
+    cat "$errors" >&2
     rm -f "$errors"
 }
 
