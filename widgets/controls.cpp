@@ -109,6 +109,9 @@ void MakeFreeTextCombo(QComboBox &combo)
     // The completer would swallow the first Enter and rewrite texts that
     // match an item case-insensitively.
     combo.setCompleter(nullptr);
+    // Typed as it stands, without corrections or capitals from an on-screen
+    // keyboard (its text field takes the box's hints).
+    combo.setInputMethodHints(Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     auto *quiet = new QuietFinish(combo);
     combo.installEventFilter(quiet);
     combo.lineEdit()->installEventFilter(quiet);

@@ -31,7 +31,8 @@ template <class Handler> void OnChange(QComboBox &combo, QObject &context, Handl
 }
 
 // Sets up an editable combo box as a free text field with a list of offers:
-// Enter neither adds the text to the list nor completes it.
+// Enter neither adds the text to the list nor completes it, and an
+// on-screen keyboard neither corrects it nor capitalises it.
 void MakeFreeTextCombo(QComboBox &combo);
 
 // Whether the field of such a combo box holds the selection made as the box

@@ -176,7 +176,11 @@ QVariant Query(const LineEditing &editing, Qt::InputMethodQuery query)
     case Qt::ImAbsolutePosition:
         return static_cast<qlonglong>(cursor);
     case Qt::ImHints:
-        return static_cast<int>(Qt::ImhNoPredictiveText);
+        // Digits, as an on-screen keyboard offers them, without corrections.
+        return static_cast<int>(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+    case Qt::ImEnterKeyType:
+        // Enter runs.
+        return static_cast<int>(Qt::EnterKeyGo);
     default:
         return QVariant();
     }

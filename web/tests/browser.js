@@ -96,16 +96,24 @@ async function mainWindow(page) {
 // user turns it on (its hidden button), unless told otherwise.
 async function openPage(page, url, { screenReader = true } = {}) {
   await page.goto(url, { waitUntil: 'load' });
-  await waitFor('the loading notice to go', () => page.evaluate(() => document.getElementById('loading').hidden));
-  const window = await mainWindow(page);
-  if (screenReader) {
-    await page.evaluate(() => {
-      const root = document.getElementById('qt-shadow-container').shadowRoot;
-      root.querySelector('button.hidden-visually-read-by-screen-reader').click();
-    });
-    await control(page, 'textbox', 'Inserire un numero:');
-  }
+  const window = await programShown(page);
+  if (screenReader)
+    await screenReaderOn(page);
   return window;
+}
+
+// The program started in the page: its loading notice gone, its window shown.
+async function programShown(page) {
+  await waitFor('the loading notice to go', () => page.evaluate(() => document.getElementById('loading').hidden));
+  return mainWindow(page);
+}
+
+async function screenReaderOn(page) {
+  await page.evaluate(() => {
+    const root = document.getElementById('qt-shadow-container').shadowRoot;
+    root.querySelector('button.hidden-visually-read-by-screen-reader').click();
+  });
+  await control(page, 'textbox', 'Inserire un numero:');
 }
 
 // The accessibility tree as a screen reader reads it: role, name, value;
@@ -118,14 +126,20 @@ async function accessibleNodes(page) {
       const root = document.getElementById('qt-shadow-container')?.shadowRoot;
       const nodes = [];
       for (const element of root ? root.querySelectorAll('.qt-window-a11y-container *') : []) {
+        if (element.getClientRects().length === 0 || element.closest('[aria-hidden="true"]'))
+          continue;
         const role = element.getAttribute('role')
           || { INPUT: 'textbox', TEXTAREA: 'textbox', BUTTON: 'button' }[element.tagName] || 'generic';
         const r = element.getBoundingClientRect();
         const named = ['button', 'menuitem'].includes(role) ? element.textContent : '';
         nodes.push({ role, name: element.getAttribute('aria-label') ?? named, value: element.value ?? '',
-          rect: { x: r.x, y: r.y, width: r.width, height: r.height } });
-        if (role === 'status' || role === 'alert')
+          rect: { x: r.x, y: r.y, width: r.width, height: r.height }, focused: root.activeElement === element });
+        // Text read as text: a status's or an alert's, a plain element's, and a text area's lines.
+        if (['status', 'alert', 'generic'].includes(role) && element.children.length === 0 && element.textContent)
           nodes.push({ role: 'StaticText', name: element.textContent, value: '' });
+        if (element.tagName === 'TEXTAREA')
+          for (const line of element.value.split('\n').filter(Boolean))
+            nodes.push({ role: 'StaticText', name: line, value: '' });
       }
       return nodes;
     });
@@ -137,6 +151,7 @@ async function accessibleNodes(page) {
       role: node.role?.value ?? '',
       name: node.name?.value ?? '',
       value: node.value?.value ?? '',
+      focused: (node.properties ?? []).some(property => property.name === 'focused' && property.value.value),
       backendId: node.backendDOMNodeId,
     }));
   } finally {
@@ -208,9 +223,11 @@ async function verdict(page, expected) {
   let seen;
   const matches = text => (expected instanceof RegExp ? expected.test(text) : text === expected);
   await waitFor(`the result "${cut(String(expected))}"`, async () => {
-    seen = (await accessibleNodes(page)).find(node => String(node.value).startsWith("E' Divisibile?"))?.value;
-    return seen !== undefined && matches(String(seen));
-  }, 120000, () => cut(String(seen)));
+    // Read as a text with its caption: the caption alone ("E' Divisibile? X") is not it.
+    seen = (await accessibleNodes(page)).map(node => String(node.value || node.name))
+      .filter(text => /^E' Divisibile\? .+, /.test(text));
+    return seen.length > 0 && seen.some(matches);
+  }, 120000, () => seen?.map(text => cut(text)));
 }
 
 // A text cut to a length that a message can show.
@@ -238,5 +255,47 @@ async function keys(page, ...sequence) {
   }
 }
 
+// The element that has the page's focus, through the shadow roots it lies
+// in: what it is, how it is named and what keyboard it asks a phone for.
+function focusedElement(page) {
+  return page.evaluate(() => {
+    let element = document.activeElement;
+    while (element?.shadowRoot?.activeElement)
+      element = element.shadowRoot.activeElement;
+    if (!element)
+      return null;
+    const attribute = name => element.getAttribute(name);
+    return { tag: element.tagName.toLowerCase(), id: element.id, name: attribute('aria-label') ?? element.textContent,
+      value: element.value, inputMode: element.inputMode, autocorrect: attribute('autocorrect'),
+      autocapitalize: attribute('autocapitalize'), spellcheck: element.spellcheck, enterKeyHint: attribute('enterkeyhint') };
+  });
+}
+
+// The main window's canvas: its pixels against the CSS pixels it covers, for
+// each side (1 where it is drawn as sharply as the device shows, at every
+// pixel ratio), and the window's frame on the page.
+async function sharpness(page) {
+  const window = await mainWindow(page);
+  const { ratio, pixels, css } = await page.evaluate(() => {
+    const root = document.getElementById('qt-shadow-container').shadowRoot;
+    const canvas = [...root.querySelectorAll('canvas.qt-window-content')].sort((a, b) => b.width - a.width)[0];
+    const r = canvas.getBoundingClientRect();
+    return { ratio: devicePixelRatio, pixels: [canvas.width, canvas.height], css: [r.width, r.height] };
+  });
+  return { window, ratio, sharp: pixels.every((value, i) => Math.abs(value - css[i] * ratio) <= ratio) };
+}
+
+// Where controls found by role and name are drawn (their centres), read with
+// the screen-reader mode on; the page is then opened afresh without it, as
+// most users have it, with the controls where they were.
+async function centresThenReopen(page, url, controls) {
+  await openPage(page, url);
+  const centres = [];
+  for (const [role, name] of controls)
+    centres.push(await centreOf(page, role, name));
+  await openPage(page, url, { screenReader: false });
+  return centres;
+}
+
 module.exports = { launch, kindOf, waitFor, windows, mainWindow, openPage, accessibleNodes, control, rectOf, centreOf,
-  drawnIn, pasteArrived, verdict, keys };
+  drawnIn, pasteArrived, verdict, keys, focusedElement, sharpness, centresThenReopen, screenReaderOn, programShown };
