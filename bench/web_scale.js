@@ -80,7 +80,7 @@ function untilBlack(region, drawnIn) {
     await openPage(page, url);
     const where = {};
     for (const [name, role, label] of [['number', 'textbox', 'Inserire un numero:'],
-      ['divisor', 'textbox', 'Divisibie per:']])
+      ['divisor', 'combobox', 'Divisibie per:']])
       where[name] = await centreOf(page, role, label);
     where.result = await page.evaluate(() => {
       const root = document.getElementById('qt-shadow-container').shadowRoot;

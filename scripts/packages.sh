@@ -65,6 +65,7 @@ WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xauth xdotool xclip nsis zip 
 # What the browser build needs, on Debian 13: emscripten with its node, the
 # host Qt's tools, Debian's Qt source fetched with apt, GoogleTest's source
 # and zip; what testing it needs: Chromium and Firefox, driven from node by
-# puppeteer-core (from npm).
+# puppeteer-core (from npm), and WebKit (WebKitGTK's MiniBrowser and its
+# WebDriver), on an X display with a session bus of its own.
 WEB_BUILD_PACKAGES=(emscripten nodejs qt6-base-dev-tools googletest xz-utils patch zip)
-WEB_TEST_PACKAGES=(chromium firefox-esr npm)
+WEB_TEST_PACKAGES=(chromium firefox-esr npm webkit2gtk-driver xvfb xauth dbus)

@@ -6,6 +6,7 @@
 
 const { execFileSync } = require('child_process');
 const puppeteer = require('puppeteer-core');
+const { WebKit } = require('./webdriver');
 
 // A browser from the PATH, or the one FATTORITA_CHROMIUM or FATTORITA_FIREFOX names.
 function browserPath(kind) {
@@ -23,11 +24,14 @@ function browserPath(kind) {
   throw new Error(`${kind} not found: install it (apt-get install ${names[0]}) or set its FATTORITA_ variable`);
 }
 
-// Headless Chromium, driven through the DevTools protocol, or headless
-// Firefox, through WebDriver BiDi.
+// Headless Chromium, driven through the DevTools protocol, headless
+// Firefox, through WebDriver BiDi, or WebKit, through W3C WebDriver
+// (webdriver.js).
 async function launch(kind = 'chromium') {
   let browser;
-  if (kind === 'firefox') {
+  if (kind === 'webkit') {
+    browser = await new WebKit().start();
+  } else if (kind === 'firefox') {
     browser = await puppeteer.launch({ browser: 'firefox', executablePath: browserPath(kind), headless: true,
       protocolTimeout: 300000 });
   } else {
@@ -117,11 +121,11 @@ async function screenReaderOn(page) {
 }
 
 // The accessibility tree as a screen reader reads it: role, name, value;
-// from Chromium itself, or, in Firefox (whose tree WebDriver BiDi does not
-// give), from the elements Qt keeps for it, each read as the browser reads
-// it (role, label, value, and where it lies).
+// from Chromium itself, or, in Firefox and WebKit (whose trees their drivers
+// do not give), from the elements Qt keeps for it, each read as the browser
+// reads it (role, label, value, and where it lies).
 async function accessibleNodes(page) {
-  if (kindOf(page) === 'firefox') {
+  if (kindOf(page) !== 'chromium') {
     return page.evaluate(() => {
       const root = document.getElementById('qt-shadow-container')?.shadowRoot;
       const nodes = [];

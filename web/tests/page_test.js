@@ -1,16 +1,19 @@
 // The page driven in headless Chromium as its users drive it: served by a
 // plain static server on 127.0.0.1 (no special headers), keys through the
-// DevTools protocol's key events, clicks and taps where the controls are
-// drawn, the clipboard, and everything read back as a screen reader reads it
+// DevTools protocol's key events, text as an on-screen keyboard types it,
+// clicks and taps where the controls are drawn, the clipboard, the page's
+// size and pixel ratio, and everything read back as a screen reader reads it
 // (the browser's accessibility tree, with Qt's screen-reader mode on).
 //
-//   node page_test.js [--firefox] DIST [SCREENSHOTS]
+//   node page_test.js [--firefox | --webkit] DIST [SCREENSHOTS]
 //
 // Each scenario runs in a fresh browser profile; the run stops at the first
 // failure, saying what was last seen, and prints one line per scenario.
-// In Firefox the scenarios run that need neither the clipboard nor a touch
-// screen, which WebDriver BiDi does not give a test. FATTORITA_ONLY, a
-// regular expression, runs only the scenarios whose names it matches.
+// Firefox (WebDriver BiDi) and WebKit (W3C WebDriver, under an X display)
+// run the scenarios that need nothing their drivers do not give a test, and
+// say which they skip and why; in WebKit the page's errors and requests are
+// not seen. FATTORITA_ONLY, a regular expression, runs only the scenarios
+// whose names it matches.
 'use strict';
 
 const fs = require('fs');
@@ -20,13 +23,18 @@ const { serve } = require('./serve');
 const { launch, waitFor, windows, mainWindow, openPage, accessibleNodes, control, rectOf, centreOf, drawnIn, pasteArrived,
   verdict, keys, focusedElement, sharpness, centresThenReopen, screenReaderOn, programShown } = require('./browser');
 
-const firefox = process.argv[2] === '--firefox';
-const [dist, screenshots] = process.argv.slice(firefox ? 3 : 2);
+const kind = { '--firefox': 'firefox', '--webkit': 'webkit' }[process.argv[2]] ?? 'chromium';
+const [dist, screenshots] = process.argv.slice(kind === 'chromium' ? 2 : 3);
 if (!dist) {
-  console.error('uso: node page_test.js [--firefox] DIST [SCREENSHOTS]');
+  console.error('uso: node page_test.js [--firefox | --webkit] DIST [SCREENSHOTS]');
   process.exit(64);
 }
-const kind = firefox ? 'firefox' : 'chromium';
+// What each browser's driver does not give a test.
+const lacks = {
+  chromium: { driver: 'the DevTools protocol', lacks: [] },
+  firefox: { driver: 'WebDriver BiDi', lacks: ['the clipboard', 'a touch screen'] },
+  webkit: { driver: 'W3C WebDriver', lacks: ['the clipboard', 'a touch screen', 'another pixel ratio', 'the page\'s errors'] },
+}[kind];
 
 const scenarios = [];
 const scenario = (name, run, options = {}) => scenarios.push({ name, run, options });
@@ -253,23 +261,24 @@ scenario('a zoom to 200 % keeps the window whole and sharp', async ({ page }) =>
   assert(Math.abs(after.width - before.width) <= 2, `the window went from ${before.width} to ${after.width} pixels wide`);
   await typeNumberAndDivisor(page, '1001', '3');
   await verdict(page, "E' Divisibile? NO, 1001 non è divisibile per 3");
-});
+}, { needs: 'another pixel ratio' });
 
 // The keyboard alone: Tab from the window's last control reaches the page's
 // own button, and Tab from there comes back to the first control;
 // Shift+Tab from the first control reaches the button again.
 scenario('Tab reaches the page\'s button and comes back', async ({ page }) => {
   const button = 'Attiva la lettura dello schermo';
-  const at = async () => (await focusedElement(page))?.name;
+  let focus;
+  const at = async () => (focus = await focusedElement(page))?.name;
   let tabs = 0;
   for (; (await at()) !== button; ++tabs) {
-    assert(tabs < 12, `after ${tabs} Tabs the focus is on ${JSON.stringify(await focusedElement(page))}`);
+    assert(tabs < 12, `after ${tabs} Tabs the focus is on ${JSON.stringify(focus)}`);
     await keys(page, 'Tab');
   }
   await keys(page, 'Tab');
-  await waitFor('the number box again', async () => (await at()) === 'Inserire un numero:', 10000, focusedElement);
+  await waitFor('the number box again', async () => (await at()) === 'Inserire un numero:', 10000, () => focus);
   await keys(page, ['Shift', 'Tab']);
-  await waitFor('the page\'s button again', async () => (await at()) === button, 10000, focusedElement);
+  await waitFor('the page\'s button again', async () => (await at()) === button, 10000, () => focus);
 }, { screenReader: false });
 
 // With a screen reader: the worked exercise read line by line from the
@@ -347,8 +356,10 @@ async function kept(page) {
     const registration = await navigator.serviceWorker.ready;
     const names = await caches.keys();
     const mine = names.filter(name => name.startsWith(`fattorita ${registration.scope} `));
-    return registration.active?.state === 'activated' && navigator.serviceWorker.controller && mine.length === 1
-      && (await (await caches.open(mine[0])).keys()).length >= 10;
+    // (WebKit can leave a page that loaded while its worker was activating
+    // seeing it as "activating" afterwards.)
+    return ['activating', 'activated'].includes(registration.active?.state) && navigator.serviceWorker.controller
+      && mine.length === 1 && (await (await caches.open(mine[0])).keys()).length >= 10;
   }));
 }
 
@@ -402,8 +413,9 @@ scenario('two builds in two folders of one site both open offline', async ({ pag
   try {
     const only = new RegExp(process.env.FATTORITA_ONLY ?? '');
     for (const entry of scenarios.filter(({ name }) => only.test(name))) {
-      if (firefox && entry.options.needs) {
-        console.log(`skip ${entry.name}: needs ${entry.options.needs}, which WebDriver BiDi does not give a test`);
+      const missing = lacks.lacks.find(thing => entry.options.needs === thing);
+      if (missing) {
+        console.log(`skip ${entry.name}: needs ${missing}, which ${lacks.driver} does not give a test`);
         continue;
       }
       const started = Date.now();
@@ -417,19 +429,24 @@ scenario('two builds in two folders of one site both open offline', async ({ pag
       }
       const server = await serve(site ?? dist);
       const url = `http://127.0.0.1:${server.port}/`;
-      const context = await browser.createBrowserContext();
+      // A fresh profile for each scenario: a context of its own, or in WebKit
+      // a browser of its own, whose errors and requests the driver does not tell.
+      const context = kind === 'webkit' ? null : await browser.createBrowserContext();
+      let page;
       try {
-        if (!firefox)
+        if (kind === 'chromium')
           await context.overridePermissions(url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-        const page = await context.newPage();
+        page = context ? await context.newPage() : await browser.newPage();
         const errors = [];
         const elsewhere = [];
-        page.on('pageerror', error => errors.push(error.message));
-        page.on('request', request => {
-          const address = new URL(request.url());
-          if (!['data:', 'blob:'].includes(address.protocol) && address.origin !== new URL(url).origin)
-            elsewhere.push(request.url());
-        });
+        if (context) {
+          page.on('pageerror', error => errors.push(error.message));
+          page.on('request', request => {
+            const address = new URL(request.url());
+            if (!['data:', 'blob:'].includes(address.protocol) && address.origin !== new URL(url).origin)
+              elsewhere.push(request.url());
+          });
+        }
         await page.setViewport(entry.options.viewport ?? { width: 800, height: 600 });
         if (entry.options.open ?? true)
           await openPage(page, url, { screenReader: entry.options.screenReader ?? true });
@@ -442,7 +459,7 @@ scenario('two builds in two folders of one site both open offline', async ({ pag
         failed = true;
         break;
       } finally {
-        await context.close();
+        await (context ?? page)?.close();
         await server.close();
         if (site)
           fs.rmSync(site, { recursive: true, force: true });
