@@ -40,15 +40,8 @@ constexpr std::string_view kUsage = "Uso: fattorita-cli NUMERO DIVISORE\n"
 
 constexpr std::string_view kVersion = "fattorita-cli (Fattorità) " FATTORITA_VERSION "\n";
 constexpr std::string_view kCannotRead = "Impossibile leggere il numero dallo standard input.\n";
+constexpr std::string_view kCannotWrite = "Impossibile scrivere il risultato.\n";
 constexpr std::string_view kOutOfMemory = "Memoria insufficiente.\n";
-
-// --help and --version answer on standard output.
-int Answer(std::string_view text)
-{
-    cli::Output out(sys::Stream::StandardOutput());
-    out.Put(text);
-    return out.Flush() ? kExitDivisible : kExitIoFailure;
-}
 
 // Nothing more can be done if writing this fails.
 void ToStandardError(std::string_view text)
@@ -62,6 +55,23 @@ int Fail(std::string_view message)
 {
     ToStandardError(message);
     return kExitIoFailure;
+}
+
+// --help and --version answer on standard output.
+int Answer(std::string_view text)
+{
+    cli::Output out(sys::Stream::StandardOutput());
+    out.Put(text);
+    return out.Flush() ? kExitDivisible : Fail(kCannotWrite);
+}
+
+// An option by the usual convention: "--" and a word, or "-" and a letter.
+// "-" alone (standard input) and a sign before digits ("-7", "+7") are not:
+// they are a number's or a divisor's own forms and errors.
+bool LooksLikeOption(std::string_view arg)
+{
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return (arg.size() > 2 && arg.starts_with("--")) || (arg.size() >= 2 && arg[0] == '-' && letter(arg[1]));
 }
 
 int Run(const std::vector<std::string> &args);
@@ -86,17 +96,27 @@ namespace {
 
 int Run(const std::vector<std::string> &args)
 {
-    if (args.size() == 2 && args[1] == "--help")
-        return Answer(kUsage);
-    if (args.size() == 2 && args[1] == "--version")
-        return Answer(kVersion);
-    if (args.size() != 3) {
+    // The options (--help and --version, each alone), then the number and the
+    // divisor; whatever follows "--" is the number and the divisor.
+    std::vector<std::string_view> options, operands;
+    bool only_operands = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (!only_operands && args[i] == "--")
+            only_operands = true;
+        else if (!only_operands && LooksLikeOption(args[i]))
+            options.push_back(args[i]);
+        else
+            operands.push_back(args[i]);
+    }
+    if (options.size() == 1 && operands.empty() && !only_operands && (options[0] == "--help" || options[0] == "--version"))
+        return Answer(options[0] == "--help" ? kUsage : kVersion);
+    if (!options.empty() || operands.size() != 2) {
         ToStandardError(kUsage);
         return kExitUsage;
     }
 
-    const std::string_view number = args[1];
-    const std::string_view divisor = args[2];
+    const std::string_view number = operands[0];
+    const std::string_view divisor = operands[1];
     std::unique_ptr<cli::NumberInput> input;
     if (number == "-" && !(input = cli::NumberInput::Open(sys::Stream::StandardInput())))
         return Fail(kCannotRead);

@@ -254,6 +254,12 @@ INSTANTIATE_TEST_SUITE_P(Table, CliTest,
         CliCase{"bad_digit_after_one_line", {"12a4", "7"}, "", 2, "10^0 = 1 (mod 7)\n", "Inserire un numero!\n"},
         CliCase{"bad_divisor", {"1001", "4"}, "", 2, "", "Inserire un numero primo positivo!\n"},
         CliCase{"empty_number", {"", "7"}, "", 2, "", "Manca il numero da valutare!\n"},
+        // A sign before digits is the inputs' own form or error, not an
+        // option; after "--" everything is the number and the divisor.
+        CliCase{"signed_number", {"-7", "7"}, "", 2, "10^0 = 1 (mod 7)\n", "Inserire un numero!\n"},
+        CliCase{"signed_divisor", {"1001", "+7"}, "", 0,
+            "10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)\nSI\n1001 è divisibile per +7\n", ""},
+        CliCase{"option_like_number_after_the_end_of_options", {"--", "-x", "7"}, "", 2, "", "Inserire un numero!\n"},
         CliCase{"stdin_newline", {"-", "7"}, "1001\n", 0, k1001By7, ""},
         CliCase{"stdin_crlf", {"-", "7"}, "1001\r\n", 0, k1001By7, ""},
         CliCase{"stdin_no_line_ending", {"-", "7"}, "1001", 0, k1001By7, ""},
@@ -278,8 +284,12 @@ TEST(CliUsageTest, HelpAndVersionAnswerOnStandardOutput)
 
 TEST(CliUsageTest, WrongArgumentsGiveUsageAndStatus64)
 {
-    for (const std::vector<std::string> &args :
-        {std::vector<std::string>{}, {"1001"}, {"1001", "7", "extra"}, {"--help", "7", "x"}, {"--versione"}}) {
+    // An unknown option is a usage error wherever it stands, and so are
+    // --help and --version with anything beside them.
+    for (const std::vector<std::string> &args : {std::vector<std::string>{}, {"1001"}, {"1001", "7", "extra"},
+             {"--help", "7", "x"}, {"--versione"}, {"--foo", "7"}, {"-x", "7"}, {"1001", "--foo"}, {"--help", "7"},
+             {"--version", "--help"}, {"--", "--help"}}) {
+        SCOPED_TRACE(testing::PrintToString(args));
         const Result result = RunCli(args);
         EXPECT_EQ(result.status, 64);
         EXPECT_EQ(result.out, "");
@@ -447,6 +457,8 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileInputTest,
         HostileCase{{"stdin_closed"}, {"-", "7"}, "", In::Closed, Out::File, 74, "", kCannotRead},
         HostileCase{{"stdout_closed"}, {"1001", "7"}, "", In::File, Out::Closed, 74, "", kCannotWrite},
         HostileCase{{"stdout_full"}, {"1001", "7"}, "", In::File, Out::Full, 74, "", kCannotWrite},
+        HostileCase{{"help_to_a_full_output"}, {"--help"}, "", In::File, Out::Full, 74, "", kCannotWrite},
+        HostileCase{{"version_to_a_closed_output"}, {"--version"}, "", In::File, Out::Closed, 74, "", kCannotWrite},
         // A million lines, and the reader leaves after the first.
         HostileCase{{"reader_goes_away"}, {"-", "2"}, std::string(1000000, '7'), In::File, Out::ReaderLeaves, 74,
             "10^0 = 1 (mod 2)", kCannotWrite},
