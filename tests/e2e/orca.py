@@ -10,7 +10,8 @@ hear after it: the program's controls through the accessibility bus
 busy machine makes the test slower, never wrong; the bounds are only there to
 end a test that would never pass.
 
-  orca.py PROGRAM   (on an X server of its own and under dbus-run-session, LC_ALL=C.UTF-8)
+  orca.py PROGRAM   (on an X server of its own, under dbus-run-session, in a process namespace of
+                     its own: tests/own_processes.sh; LC_ALL=C.UTF-8)
 """
 
 import os
@@ -33,6 +34,15 @@ QUIET = 1.5
 
 failures = 0
 
+# The processes the test cannot go on without (name, process, its output's
+# file): a wait that finds one ended fails at once, with its status and the
+# end of its output, rather than waiting out its bound.
+vital = []
+
+
+class Ended(Exception):
+    pass
+
 
 def fail(message):
     global failures
@@ -50,6 +60,10 @@ def until(condition, seconds=PATIENCE):
     while True:
         if condition():
             return True
+        for name, process, output in vital:
+            if process.poll() is not None:
+                tail = "".join(f"    | {line}\n" for line in lines_of(output)[-20:]) if output else ""
+                raise Ended(f"{name} ended with status {process.returncode}" + (f"; the end of its output:\n{tail}" if tail else ""))
         if time.monotonic() > end:
             return False
         time.sleep(0.1)
@@ -261,11 +275,16 @@ def run(program, work, started):
     cutting_orca = orca_version() >= 48
 
     orca.step("Orca starts")
-    orca_out = open(os.path.join(work, "orca.out"), "w")
-    started.append(subprocess.Popen(["orca", "--replace", "-u", os.path.join(work, "orca"),
-                                     "--debug-file", orca.log], stdout=orca_out, stderr=subprocess.STDOUT))
+    # Orca of its own, on a bus of its own, never --replace: that ends every
+    # process named orca its user runs (the test runs in a process namespace
+    # of its own besides, tests/own_processes.sh).
+    orca_out = os.path.join(work, "orca.out")
+    orca_process = subprocess.Popen(["orca", "-u", os.path.join(work, "orca"), "--debug-file", orca.log],
+                                    stdout=open(orca_out, "w"), stderr=subprocess.STDOUT)
+    started.append(orca_process)
+    vital.append(("Orca", orca_process, orca_out))
     if not orca.hear("^Screen reader on"):
-        print("".join(lines_of(os.path.join(work, "orca.out"))[-20:]))
+        print("\n".join(lines_of(orca_out)[-20:]))
         return
     orca.settle()
 
@@ -279,6 +298,7 @@ def run(program, work, started):
     environment["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
     app = subprocess.Popen([program], env=environment)
     started.append(app)
+    vital.append(("The program", app, None))  # what it says goes to the test's own output
     window = Program(os.path.basename(program))
     if not until(window.found):
         fail("the program never came on the accessibility bus")
@@ -430,6 +450,7 @@ def run(program, work, started):
     orca.settle()
 
     orca.step("Yes: the program ends")
+    vital.remove(("The program", app, None))
     key("y")
     try:
         status = app.wait(PATIENCE)
@@ -447,6 +468,8 @@ def main(argv):
     with tempfile.TemporaryDirectory() as work:
         try:
             run(program, work, started)
+        except Ended as ended:
+            fail(str(ended))
         finally:
             for process in reversed(started):
                 process.terminate()
