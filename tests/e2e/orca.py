@@ -471,6 +471,7 @@ def main(argv):
         except Ended as ended:
             fail(str(ended))
         finally:
+            vital.clear()  # now ended on purpose
             for process in reversed(started):
                 process.terminate()
             # Orca may take a while to end, or not end at all: five seconds,
