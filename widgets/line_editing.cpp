@@ -62,7 +62,8 @@ bool LineEditing::setText(const QString &text)
     cursor_ = anchor_ = text_.size();
     history_.clear();
     undo_state_ = 0;
-    separate_ = false;
+    history_kept_ = 0;
+    separate_ = edit_unkept_ = false;
     return true;
 }
 
@@ -90,9 +91,34 @@ void LineEditing::selectAll()
     cursor_ = text_.size();
 }
 
+bool LineEditing::KeepWithinBudget()
+{
+    if (history_kept_ <= kUndoKept)
+        return false;
+    // Whole edits: up to the separator that ends one, with it, or everything.
+    std::size_t dropped = 0;
+    qsizetype kept = history_kept_;
+    while (dropped < history_.size() && (kept > kUndoKept || history_[dropped].kind != Kind::Separator))
+        kept -= history_[dropped++].text.size();
+    if (dropped < history_.size())
+        ++dropped;
+    const bool everything = dropped == history_.size();
+    history_.erase(history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    history_kept_ = kept;
+    undo_state_ = undo_state_ > dropped ? undo_state_ - dropped : 0;
+    return everything;
+}
+
 void LineEditing::AddCommand(Command command)
 {
+    // What could be redone is dropped with its texts.
+    for (std::size_t i = undo_state_; i < history_.size(); ++i)
+        history_kept_ -= history_[i].text.size();
     history_.resize(undo_state_);
+    if (separate_)
+        edit_unkept_ = false;
+    if (edit_unkept_)
+        return;
     if (separate_ && !history_.empty() && history_.back().kind != Kind::Separator)
         history_.push_back({Kind::Separator, cursor_, QString(), 0, selectionStart(), selectionEnd()});
     separate_ = false;
@@ -110,20 +136,28 @@ void LineEditing::AddCommand(Command command)
                 last.length = last.text.size();
                 last.at = command.at;
                 undo_state_ = history_.size();
+                history_kept_ += command.text.size();
+                edit_unkept_ = KeepWithinBudget();
                 return;
             }
             if (command.kind == Kind::Delete && command.at == last.at) {
                 last.text += command.text;
                 last.length = last.text.size();
                 undo_state_ = history_.size();
+                history_kept_ += command.text.size();
+                edit_unkept_ = KeepWithinBudget();
                 return;
             }
         }
     }
     if (command.kind != Kind::Insert)
         command.length = command.text.size();
+    history_kept_ += command.text.size();
     history_.push_back(std::move(command));
     undo_state_ = history_.size();
+    // Nothing left: the edit under way is not kept to its end either, or
+    // undoing its rest would leave what was never there.
+    edit_unkept_ = KeepWithinBudget();
 }
 
 void LineEditing::RemoveSelected()
@@ -196,6 +230,7 @@ void LineEditing::undo()
             continue;
         case Kind::Insert:
             command.text = text_.mid(command.at, command.length);  // for a redo
+            history_kept_ += command.text.size();
             RemoveAt(command.at, command.length);
             cursor_ = anchor_ = command.at;
             break;
@@ -221,6 +256,13 @@ void LineEditing::undo()
                 break;
         }
     }
+    // An undone insertion too large to keep within the budget cannot be redone.
+    if (history_kept_ > kUndoKept) {
+        for (std::size_t i = undo_state_; i < history_.size(); ++i)
+            history_kept_ -= history_[i].text.size();
+        history_.resize(undo_state_);
+        KeepWithinBudget();
+    }
 }
 
 void LineEditing::redo()
@@ -234,6 +276,7 @@ void LineEditing::redo()
         case Kind::Insert:
             InsertAt(command.at, command.text);
             cursor_ = anchor_ = command.at + command.length;
+            history_kept_ -= command.text.size();
             command.text.clear();  // the line holds it again
             break;
         case Kind::Remove:

@@ -14,7 +14,10 @@
 // What an edit costs: the text after it moves up or down (one QString), and
 // the first edit after the text was shared (with a hint, the run or the
 // clipboard) copies it whole; undo keeps runs of edits as runs, so its memory
-// grows with what the edits touched, not with the length of the text.
+// grows with what the edits touched, not with the length of the text, and
+// it keeps at most kUndoKept characters of removed or undone text: the
+// oldest edits go first, and an edit that removes more than that (a paste
+// over a number of millions of digits) cannot be undone.
 #pragma once
 
 #include <QString>
@@ -35,6 +38,8 @@ public:
         bool complete = true;
     };
     static constexpr qsizetype kTextKept = 1 << 16;
+    // What the undo history may keep of texts, in characters (32 MiB).
+    static constexpr qsizetype kUndoKept = qsizetype{1} << 24;
 
     const QString &text() const { return text_; }
     qsizetype cursor() const { return cursor_; }
@@ -93,6 +98,9 @@ private:
     };
 
     void AddCommand(Command command);
+    // Drops the oldest whole edits until what the history keeps fits
+    // kUndoKept; whether it dropped everything.
+    bool KeepWithinBudget();
     void Separate() { separate_ = true; }
     void RemoveSelected();
     void InsertAt(qsizetype at, const QString &text);
@@ -104,6 +112,8 @@ private:
     qsizetype cursor_ = 0, anchor_ = 0;
     std::vector<Command> history_;
     std::size_t undo_state_ = 0;
+    qsizetype history_kept_ = 0;  // the characters of the history's texts
+    bool edit_unkept_ = false;    // the edit under way was too large to keep
     bool separate_ = false;
     std::vector<Change> changes_;
 };

@@ -347,6 +347,30 @@ private slots:
             pasted, answered, peak, before);
     }
 
+    // What the number box keeps to undo is bounded: pastes of 10^8 digits
+    // over each other hold what one of them needs, however many there are
+    // (the last one is undone, the ones before it are not kept).
+    void pastesOverEachOtherKeepTheMemoryOfOne()
+    {
+        constexpr qsizetype kLength = 100'000'000;
+        Main().Edit1->setFocus();
+        long long first = 0;
+        for (const char16_t digit : {u'7', u'3', u'7', u'3'}) {
+            QApplication::clipboard()->setText(QString(kLength, digit));
+            QTest::keyClick(Main().Edit1, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
+            QApplication::clipboard()->clear();
+            QCOMPARE(Main().Edit1->text(), QString(kLength, digit));
+            const long long now = StatusKilobytes("VmRSS") / 1024;
+            if (first == 0)
+                first = now;
+            qInfo("a paste of 10^8 digits over the last: %lld MB in use", now);
+            QVERIFY2(now - first <= 100, qPrintable(u"%1 MB after the first paste, %2 MB now"_s.arg(first).arg(now)));
+        }
+        QVERIFY(!Main().Edit1->isUndoAvailable());
+        Main().Edit1->clear();
+    }
+
     void numberBoxReadsAsAnEditBox()
     {
         Main().Edit1->setText(u"1001"_s);

@@ -275,6 +275,37 @@ private slots:
         QCOMPARE(editing.anchor(), anchor);
     }
 
+    // Undo keeps at most its budget of removed text: the oldest edits go
+    // first, whole, and an edit that removes more than the budget cannot be
+    // undone at all.
+    void undoKeepsWithinItsBudget()
+    {
+        const qsizetype half = LineEditing::kUndoKept / 2 + 1;
+        const QString one(half, u'1'), two(half, u'2'), three(half, u'3');
+        LineEditing editing;
+        for (const QString *text : {&one, &two, &three}) {
+            editing.selectAll();
+            editing.paste(*text);
+        }
+        editing.undo();
+        QCOMPARE(editing.text(), two);
+        QVERIFY(!editing.isUndoAvailable());  // the paste over the first is not kept
+        // Its text and the one it replaced are more than the budget: the
+        // undone paste is not kept for a redo either.
+        QVERIFY(!editing.isRedoAvailable());
+
+        editing.selectAll();
+        editing.paste(QString(LineEditing::kUndoKept + 1, u'4'));
+        editing.selectAll();
+        editing.paste(u"5"_s);
+        QVERIFY(!editing.isUndoAvailable());
+        QCOMPARE(editing.text(), u"5"_s);
+        // The edits after it are kept again.
+        editing.insert(u"6"_s);
+        editing.undo();
+        QCOMPARE(editing.text(), u"5"_s);
+    }
+
     void wordMovesStopWhereQtsLineEditStops_data()
     {
         QTest::addColumn<QString>("text");
