@@ -9,6 +9,7 @@
 #include "platform/window_state.h"
 
 #include <QLibraryInfo>
+#include <QThreadPool>
 #include <QVersionNumber>
 
 #include <algorithm>
@@ -50,9 +51,32 @@ ProgramName &CommandLineOf(char **argv)
     return line;
 }
 
+// Qt spreads the painting of large areas and some conversions of images over
+// a pool of threads, each started when first needed and ended after a while
+// idle; when the memory left cannot start one, the painting waits for it for
+// good, and the window freezes. The windows paint on their own thread: Qt 6.6
+// and later are told so before they start (their own pool, which a variable
+// turns off), and before, the pool is kept to one thread, started at once,
+// while there is memory for it, and kept.
+ProgramName &BeforeQt(char **argv)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    qputenv("QT_NO_GUI_THREADPOOL", "1");
+#else
+    [[maybe_unused]] static const bool kept = [] {
+        QThreadPool *pool = QThreadPool::globalInstance();
+        pool->setMaxThreadCount(1);
+        pool->setExpiryTimeout(-1);
+        pool->start([] {});
+        return true;
+    }();
+#endif
+    return CommandLineOf(argv);
+}
+
 }  // namespace
 
-Application::Application(char **argv) : QApplication(CommandLineOf(argv).argc, CommandLineOf(argv).argv)
+Application::Application(char **argv) : QApplication(BeforeQt(argv).argc, BeforeQt(argv).argv)
 {
     title_ = ApplicationTitle(applicationFilePath());
     SetClassicLook(*this);

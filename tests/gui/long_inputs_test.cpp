@@ -278,33 +278,57 @@ private slots:
     }
 
     // A paste that the memory left cannot hold (under an address-space limit
-    // a little above what the window uses) is said in the application's box,
-    // the number box as it was, and the window answers afterwards. Linux's
-    // limit, on the offscreen platform, whose clipboard is the program's own.
+    // a little above what the window uses, at several heights) is said in
+    // the application's box, the number box as it was; a smaller paste then
+    // arrives whole, the window answers and paints, all under the limit.
+    // Linux's limit, on the offscreen platform, whose clipboard is the
+    // program's own.
+    void aPasteBeyondTheMemoryIsSaidAndTheWindowGoesOn_data()
+    {
+        QTest::addColumn<int>("above");  // MiB above the address space in use
+        for (const int above : {20, 80, 250, 550})
+            QTest::addRow("%d MiB above", above) << above;
+    }
     void aPasteBeyondTheMemoryIsSaidAndTheWindowGoesOn()
     {
 #if defined(__linux__) && !defined(FATTORITA_ASAN)
+        QFETCH(int, above);
         if (QGuiApplication::platformName() != u"offscreen")
             QSKIP("on the offscreen platform, whose clipboard is the program's own");
-        QApplication::clipboard()->setText(QString(150'000'000, u'7'));  // 300 MB
-        Main().Edit1->setText(u"123"_s);
+        QApplication::clipboard()->setText(QString(300'000'000, u'7'));  // 600 MB
+        const QString smaller(1'000'000, u'3');
+        // The caret inside the number: the paste makes a text of its own (a
+        // paste over the whole text takes the clipboard's as it is).
+        Main().Edit1->setText(u"12345"_s);
         Main().Edit1->setFocus();
+        Main().Edit1->setCursorPosition(2);
         rlimit before{};
         QVERIFY(getrlimit(RLIMIT_AS, &before) == 0);
         rlimit limited = before;
-        limited.rlim_cur = static_cast<rlim_t>(StatusKilobytes("VmSize") * 1024 + (200 << 20));
+        limited.rlim_cur = static_cast<rlim_t>(StatusKilobytes("VmSize") * 1024 + (static_cast<long long>(above) << 20));
         QVERIFY(limited.rlim_cur < before.rlim_cur);
         support::BoxAnswers answers(support::Click("OK"));
         QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
         QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
+        const QString refused = Main().Edit1->text();
+        const qsizetype caret = Main().Edit1->cursorPosition();
+        QApplication::clipboard()->setText(smaller);  // the big one goes
+        QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
+        const QString pasted = Main().Edit1->text();
+        Evaluate(u"1001"_s, u"7"_s);
+        const QString verdict = Main().Label3->text();
+        const bool painted = !Main().centralwidget->window()->grab().isNull();
         QVERIFY(setrlimit(RLIMIT_AS, &before) == 0);
         QApplication::clipboard()->clear();
-        QCOMPARE(answers.seen.size(), 1);
+        QVERIFY(!answers.seen.empty());
         QCOMPARE(answers.seen.front().title, platform::Application::Instance().title());
         QCOMPARE(answers.seen.front().text, u"Memoria insufficiente."_s);
-        QCOMPARE(Main().Edit1->text(), u"123"_s);
-        Evaluate(u"1001"_s, u"7"_s);
-        QCOMPARE(Main().Label3->text(), u"SI"_s);
+        QCOMPARE(refused, u"12345"_s);
+        QCOMPARE(caret, 2);
+        // The smaller paste arrived whole, or was said not to.
+        QVERIFY(pasted == u"12"_s + smaller + u"345"_s || (pasted == u"12345"_s && answers.seen.size() == 2));
+        QCOMPARE(verdict, u"SI"_s);
+        QVERIFY(painted);
         QCOMPARE(
             listing::Text(*Main().Memo1), u"10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)"_s);
 #else
