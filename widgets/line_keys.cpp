@@ -43,7 +43,10 @@ constexpr Key kKeys[] = {
     {QKeySequence::Redo, 0, false, [](Box &b) { b.editing.redo(); }},
     {QKeySequence::SelectAll, 0, false, [](Box &b) { b.editing.selectAll(); }},
     {QKeySequence::Copy, 0, false, [](Box &b) { b.copy(); }},
-    {QKeySequence::Paste, 0, false, [](Box &b) { b.editing.paste(b.clipboard.text()); }},
+    {QKeySequence::Paste, 0, false, [](Box &b) {
+         if (const std::optional<QString> text = b.clipboard.text())
+             b.editing.paste(*text);
+     }},
     {QKeySequence::Cut, 0, false, [](Box &b) { b.cut(); }},
     {QKeySequence::DeleteEndOfLine, 0, false,  // Ctrl+K on X11
         [](Box &b) {

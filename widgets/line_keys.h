@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 class QKeyEvent;
 
 namespace widgets {
@@ -18,7 +20,9 @@ namespace widgets {
 class TextClipboard {
 public:
     virtual ~TextClipboard() = default;
-    virtual QString text() const = 0;
+    // Nothing where the text it offered did not arrive: the paste then leaves
+    // the box as it was.
+    virtual std::optional<QString> text() const = 0;
     virtual void setText(const QString &text) = 0;
 };
 

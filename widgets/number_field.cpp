@@ -1,5 +1,6 @@
 #include "widgets/number_field.h"
 
+#include "widgets/clipboard_text.h"
 #include "widgets/line_keys.h"
 
 #include <QApplication>
@@ -21,27 +22,27 @@ namespace widgets {
 namespace {
 
 constexpr int kHorizontalMargin = 2, kVerticalMargin = 1;  // as a line edit has
-// The text a paste brings, and whether it was lost on its way: a clipboard
-// that offers text and gives none (on X11 a long transfer gives up when
-// its owner is too slow, and gives nothing) has lost it. Such a transfer
-// can take seconds: the windows show the wait cursor meanwhile.
-QString ClipboardText(QClipboard::Mode mode, bool &lost)
+// The text a paste brings, or nothing where it was lost on its way
+// (clipboard_text.h). A long transfer can take seconds: the windows show the
+// wait cursor meanwhile.
+std::optional<QString> ClipboardText(QClipboard::Mode mode)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QClipboard *clipboard = QApplication::clipboard();
-    const QString text = clipboard->text(mode);
-    if (text.isEmpty()) {
-        const QMimeData *offered = clipboard->mimeData(mode);
-        lost = offered && offered->hasText();
-    }
-    QGuiApplication::restoreOverrideCursor();
-    return text;
+    struct Restore {
+        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+    } restore;
+    return ClipboardTextForPaste(mode);
 }
 
 // The keys' clipboard: the desktop's, which remembers a lost paste.
 class DesktopClipboard final : public TextClipboard {
 public:
-    QString text() const override { return ClipboardText(QClipboard::Clipboard, lost_); }
+    std::optional<QString> text() const override
+    {
+        std::optional<QString> text = ClipboardText(QClipboard::Clipboard);
+        lost_ = !text;
+        return text;
+    }
     void setText(const QString &text) override { QApplication::clipboard()->setText(text, QClipboard::Clipboard); }
     bool lost() const { return lost_; }
 
@@ -145,10 +146,13 @@ void NumberField::undo() { Edit([](LineEditing &e) { e.undo(); }); }
 void NumberField::redo() { Edit([](LineEditing &e) { e.redo(); }); }
 void NumberField::paste(QClipboard::Mode mode)
 {
-    bool lost = false;
-    Edit([mode, &lost](LineEditing &e) { e.paste(ClipboardText(mode, lost)); });
-    if (lost)
+    // A paste that did not arrive leaves the box as it was, selection too.
+    const std::optional<QString> text = ClipboardText(mode);
+    if (!text) {
         emit pasteLost();
+        return;
+    }
+    Edit([&text](LineEditing &e) { e.paste(*text); });
 }
 
 void NumberField::setText(const QString &text)

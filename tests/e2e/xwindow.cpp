@@ -5,14 +5,21 @@
 //   xwindow count          prints how many top-level windows are viewable
 //   xwindow menu [S]       waits up to S seconds (10) for a pop-up menu to be viewable
 //   xwindow close TITLE    asks the window to close, as its title-bar button does
-//   xwindow stall-clipboard owns the clipboard, offers text and starts to give it
-//                          in pieces (INCR) but never sends one; says "owner"
-//                          once it owns it, and runs until it loses it
+//   xwindow own-clipboard MODE [LENGTH]
+//                          owns the clipboard and offers LENGTH digits 2 (300000)
+//                          as UTF-8 text, given as MODE says: whole (in one
+//                          property), pieces (INCR, 64 KiB each), slow (pieces a
+//                          fifth of a second apart), stall (INCR announced, no
+//                          piece sent), half (half the pieces, then nothing),
+//                          short (less than announced, then the end), refuse (text
+//                          offered, none given), silent (no answer); says "owner" once
+//                          it owns it, and runs until it loses it
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -95,26 +102,49 @@ void Close(Display *display, Window window)
 
 }  // namespace
 
-// The clipboard of a program too slow to give its text: what a busy machine
-// makes of a paste of hundreds of millions of characters.
-int StallClipboard(Display *display)
+// The clipboard of a program that gives its text well, slowly, or badly:
+// what a busy machine, a frozen program or a broken one makes of a paste.
+int OwnClipboard(Display *display, const std::string &mode, long length)
 {
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
     const Atom targets = XInternAtom(display, "TARGETS", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     const Atom incr = XInternAtom(display, "INCR", False);
+    const std::string text(static_cast<std::size_t>(length), '2');
+    constexpr std::size_t kPiece = 1 << 16;
     XSetSelectionOwner(display, clipboard, window, CurrentTime);
     if (XGetSelectionOwner(display, clipboard) != window)
         return 1;
     std::puts("owner");
     std::fflush(stdout);
+    // The transfer in pieces under way: to which window's property, how far.
+    Window requestor = 0;
+    Atom property = None;
+    std::size_t sent = 0;
+    const std::size_t stop_at = mode == "half" ? text.size() / 2 : mode == "short" ? text.size() - kPiece : text.size();
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == SelectionClear)
             return 0;
-        if (event.type != SelectionRequest)
+        if (event.type == PropertyNotify && event.xproperty.window == requestor && event.xproperty.atom == property
+            && event.xproperty.state == PropertyDelete) {
+            // The last piece was taken: the next one, or the end.
+            if (mode == "slow")
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (sent >= stop_at && mode == "half")
+                continue;
+            const std::size_t piece = std::min(kPiece, stop_at - std::min(sent, stop_at));
+            XChangeProperty(display, requestor, property, utf8, 8, PropModeReplace,
+                reinterpret_cast<const unsigned char *>(text.data() + sent), static_cast<int>(piece));
+            sent += piece;
+            if (piece == 0)
+                requestor = 0;
+            XFlush(display);
+            continue;
+        }
+        if (event.type != SelectionRequest || mode == "silent")
             continue;
         const XSelectionRequestEvent &request = event.xselectionrequest;
         XSelectionEvent reply = {};
@@ -128,11 +158,21 @@ int StallClipboard(Display *display)
             const Atom offered[] = {targets, utf8};
             XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
                 reinterpret_cast<const unsigned char *>(offered), 2);
-        } else if (request.target == utf8) {
-            // A transfer in pieces of a hundred million bytes, none of them sent.
-            const long size = 100000000;
+        } else if (request.target == utf8 && mode == "whole") {
+            XChangeProperty(display, request.requestor, request.property, utf8, 8, PropModeReplace,
+                reinterpret_cast<const unsigned char *>(text.data()), static_cast<int>(text.size()));
+        } else if (request.target == utf8 && mode != "refuse") {
+            // In pieces: the whole length announced, each piece once the
+            // requestor has deleted the last.
+            const long size = length;
+            XSelectInput(display, request.requestor, PropertyChangeMask);
             XChangeProperty(display, request.requestor, request.property, incr, 32, PropModeReplace,
                 reinterpret_cast<const unsigned char *>(&size), 1);
+            if (mode != "stall") {
+                requestor = request.requestor;
+                property = request.property;
+                sent = 0;
+            }
         } else {
             reply.property = None;
         }
@@ -168,10 +208,10 @@ int main(int argc, char **argv)
         if (window)
             Close(display, window);
         status = window ? 0 : 1;
-    } else if (command == "stall-clipboard") {
-        status = StallClipboard(display);
+    } else if (command == "own-clipboard") {
+        status = OwnClipboard(display, title, argc > 3 ? std::atol(argv[3]) : 300000);
     } else {
-        std::fputs("usage: xwindow wait|gone|count|close|menu|stall-clipboard [TITLE]\n", stderr);
+        std::fputs("usage: xwindow wait|gone|count|close|menu|own-clipboard [TITLE|MODE]\n", stderr);
         status = 2;
     }
     XCloseDisplay(display);

@@ -22,6 +22,7 @@
 #include <random>
 
 #if defined(__linux__)
+#include <csignal>
 #include <sys/resource.h>
 #endif
 
@@ -250,31 +251,65 @@ private slots:
         QCOMPARE(Main().Edit1->text(), pasted);
     }
 
-    // A paste whose text the clipboard's owner never gives (on X11, a long
-    // transfer its owner is too slow for, which Qt gives up after a few
-    // seconds) leaves the number box as it was and is said, in the
-    // program's box; the wait cursor has gone again. Run on an X server
-    // with a client that owns the clipboard so (paste_that_never_arrives).
-    void aPasteThatNeverArrivesIsSaid()
+    // A paste from another program arrives whole, or the number box stays as
+    // it was, its selection too, and the program says so in its box, however
+    // the clipboard's owner gives its text: whole, in pieces, slowly, or not
+    // (it stalls, stops half-way, gives less than it announced, offers text
+    // and gives none, never answers, or is stopped). Run on an X server with
+    // a client that owns the clipboard so (paste_from_other_programs).
+    void aPasteIsExactOrSaid_data()
     {
-        const QString stalling = qEnvironmentVariable("FATTORITA_XWINDOW");
-        if (QGuiApplication::platformName() != u"xcb" || stalling.isEmpty())
-            QSKIP("needs an X server and a client that owns its clipboard (run as paste_that_never_arrives)");
+        QTest::addColumn<QString>("mode");  // the owner's (xwindow own-clipboard)
+        QTest::addColumn<bool>("stopped");  // the owner stopped (SIGSTOP) before the paste
+        QTest::addColumn<bool>("arrives");
+        QTest::newRow("whole") << u"whole"_s << false << true;
+        QTest::newRow("in pieces") << u"pieces"_s << false << true;
+        QTest::newRow("slowly, in pieces") << u"slow"_s << false << true;
+        QTest::newRow("a transfer that never starts") << u"stall"_s << false << false;
+        QTest::newRow("stopped half-way") << u"half"_s << false << false;
+        QTest::newRow("less than announced") << u"short"_s << false << false;
+        QTest::newRow("text offered, none given") << u"refuse"_s << false << false;
+        QTest::newRow("no answer at all") << u"silent"_s << false << false;
+        QTest::newRow("an owner stopped") << u"whole"_s << true << false;
+    }
+    void aPasteIsExactOrSaid()
+    {
+#if defined(__linux__)
+        QFETCH(QString, mode);
+        QFETCH(bool, stopped);
+        QFETCH(bool, arrives);
+        const QString program = qEnvironmentVariable("FATTORITA_XWINDOW");
+        if (QGuiApplication::platformName() != u"xcb" || program.isEmpty())
+            QSKIP("needs an X server and a client that owns its clipboard (run as paste_from_other_programs)");
         QProcess owner;
-        owner.start(stalling, {u"stall-clipboard"_s});
+        owner.start(program, {u"own-clipboard"_s, mode});
         QVERIFY(owner.waitForReadyRead(30000));
         QCOMPARE(owner.readLine().trimmed(), QByteArray("owner"));
-        Main().Edit1->setText(u"123"_s);
+        if (stopped)
+            QVERIFY(::kill(static_cast<pid_t>(owner.processId()), SIGSTOP) == 0);
+        Main().Edit1->setText(u"12345"_s);
         Main().Edit1->setFocus();
+        Main().Edit1->selectAll();
         support::BoxAnswers answers(support::Click("OK"));
         QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
-        QTRY_COMPARE_WITH_TIMEOUT(answers.seen.size(), 1, 60000);
-        QCOMPARE(answers.seen.front().title, u"Error"_s);
-        QCOMPARE(answers.seen.front().text, u"Impossibile incollare: il testo degli appunti non è arrivato."_s);
-        QCOMPARE(Main().Edit1->text(), u"123"_s);
+        if (arrives) {
+            QCOMPARE(Main().Edit1->text(), QString(300000, u'2'));
+            QVERIFY(answers.seen.empty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(answers.seen.size(), 1, 60000);
+            QCOMPARE(answers.seen.front().title, u"Error"_s);
+            QCOMPARE(answers.seen.front().text, u"Impossibile incollare: il testo degli appunti non è arrivato."_s);
+            QCOMPARE(Main().Edit1->text(), u"12345"_s);
+            QCOMPARE(Main().Edit1->selectedText(), u"12345"_s);
+        }
         QVERIFY(!QGuiApplication::overrideCursor());
+        if (stopped)
+            ::kill(static_cast<pid_t>(owner.processId()), SIGCONT);
         owner.kill();
         owner.waitForFinished();
+#else
+        QSKIP("needs an X server and a client that owns its clipboard");
+#endif
     }
 
     // A paste that the memory left cannot hold (under an address-space limit

@@ -28,9 +28,14 @@ namespace {
 using Steps = std::function<void(LineEditing &)>;
 using Span = std::pair<qsizetype, qsizetype>;
 
+// A clipboard of the test's own; "(lost)" stands for a text offered and
+// not given.
 class HeldClipboard final : public widgets::TextClipboard {
 public:
-    QString text() const override { return held; }
+    std::optional<QString> text() const override
+    {
+        return held == u"(lost)" ? std::nullopt : std::optional<QString>(held);
+    }
     void setText(const QString &text) override { held = text; }
     QString held;
 };
@@ -114,6 +119,8 @@ private slots:
             "old");
         row("Ctrl+X cuts", "1[23|4", Qt::Key_X, ctrl, "", "", true, "1|4", "23");
         row("Ctrl+V pastes every line joined", "1|4", Qt::Key_V, ctrl, "", "2\n3", true, "123|4", "2\n3");
+        row("Ctrl+V of a text that did not arrive leaves the selection", "1[23|4", Qt::Key_V, ctrl, "", "(lost)", true,
+            "1[23|4", "(lost)");
         row("Ctrl+Z undoes the typing", "1|", Qt::Key_Z, ctrl, "", "", true, "1|", "", "23");
         row("Enter is the window's", "12|", Qt::Key_Return, none, "", "", false, "12|", "");
         row("Up is the window's", "12|", Qt::Key_Up, none, "", "", false, "12|", "");
