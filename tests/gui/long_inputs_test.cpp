@@ -312,6 +312,60 @@ private slots:
 #endif
     }
 
+    // The same from another program: under an address-space limit a little
+    // above what the window uses, a paste of 3×10^8 digits given in pieces is
+    // refused with the memory's message, the box as it was; a paste of 10^6
+    // digits then arrives whole or is said not to, and the window answers
+    // and paints under the limit (paste_from_other_programs).
+    void aPasteBeyondTheMemoryFromAnotherProgramIsSaid_data() { aPasteBeyondTheMemoryIsSaidAndTheWindowGoesOn_data(); }
+    void aPasteBeyondTheMemoryFromAnotherProgramIsSaid()
+    {
+#if defined(__linux__) && !defined(FATTORITA_ASAN)
+        QFETCH(int, above);
+        const QString program = qEnvironmentVariable("FATTORITA_XWINDOW");
+        if (QGuiApplication::platformName() != u"xcb" || program.isEmpty())
+            QSKIP("needs an X server and a client that owns its clipboard (run as paste_from_other_programs)");
+        const auto own = [&program](QProcess &owner, const QString &mode, const QString &length) {
+            owner.start(program, {u"own-clipboard"_s, mode, length});
+            return owner.waitForReadyRead(30000) && owner.readLine().trimmed() == "owner";
+        };
+        QProcess big, smaller;
+        QVERIFY(own(big, u"pieces"_s, u"300000000"_s));
+        Main().Edit1->setText(u"12345"_s);
+        Main().Edit1->setFocus();
+        Main().Edit1->setCursorPosition(2);
+        rlimit before{};
+        QVERIFY(getrlimit(RLIMIT_AS, &before) == 0);
+        rlimit limited = before;
+        limited.rlim_cur = static_cast<rlim_t>(StatusKilobytes("VmSize") * 1024 + (static_cast<long long>(above) << 20));
+        support::BoxAnswers answers(support::Click("OK"));
+        QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
+        QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
+        const QString refused = Main().Edit1->text();
+        const bool started = own(smaller, u"whole"_s, u"1000000"_s);
+        QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
+        const QString pasted = Main().Edit1->text();
+        Evaluate(u"1001"_s, u"7"_s);
+        const QString verdict = Main().Label3->text();
+        const bool painted = !Main().centralwidget->window()->grab().isNull();
+        QVERIFY(setrlimit(RLIMIT_AS, &before) == 0);
+        for (QProcess *owner : {&big, &smaller}) {
+            owner->kill();
+            owner->waitForFinished();
+        }
+        QVERIFY(started);
+        QVERIFY(!answers.seen.empty());
+        QCOMPARE(answers.seen.front().title, platform::Application::Instance().title());
+        QCOMPARE(answers.seen.front().text, u"Memoria insufficiente."_s);
+        QCOMPARE(refused, u"12345"_s);
+        QVERIFY(pasted == u"12"_s + QString(1000000, u'2') + u"345"_s || (pasted == u"12345"_s && answers.seen.size() == 2));
+        QCOMPARE(verdict, u"SI"_s);
+        QVERIFY(painted);
+#else
+        QSKIP("needs Linux's address-space limit, which AddressSanitizer's reservations leave no room for");
+#endif
+    }
+
     // A paste that the memory left cannot hold (under an address-space limit
     // a little above what the window uses, at several heights) is said in
     // the application's box, the number box as it was; a smaller paste then
