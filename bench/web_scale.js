@@ -14,8 +14,8 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { serve } = require('../web/tests/serve');
-const { launch, waitFor, openPage, rectOf, centreOf, drawnIn, keys } = require('../web/tests/browser');
+const { serve } = require('../tests/web/serve');
+const { launch, waitFor, openPage, rectOf, centreOf, drawnIn, keys } = require('../tests/web/browser');
 
 const dist = process.argv[2];
 const kDigits = 10000000;
