@@ -1,6 +1,7 @@
 #include "widgets/clipboard_text.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMimeData>
 
 namespace widgets {
@@ -16,5 +17,23 @@ std::optional<QString> QtClipboardText(QClipboard::Mode mode)
     }
     return text;
 }
+
+std::optional<QString> WaitForClipboardText(QClipboard::Mode mode)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+    } restore;
+    return ClipboardTextForPaste(mode);
+}
+
+std::optional<QString> DesktopClipboard::text() const
+{
+    std::optional<QString> text = WaitForClipboardText(QClipboard::Clipboard);
+    lost_ = !text;
+    return text;
+}
+
+void DesktopClipboard::setText(const QString &text) { QApplication::clipboard()->setText(text, QClipboard::Clipboard); }
 
 }  // namespace widgets

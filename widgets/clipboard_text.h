@@ -7,6 +7,8 @@
 // without a word. Elsewhere, and for the program's own copies, Qt reads it.
 #pragma once
 
+#include "widgets/line_keys.h"
+
 #include <QClipboard>
 #include <QString>
 
@@ -22,5 +24,21 @@ std::optional<QString> ClipboardTextForPaste(QClipboard::Mode mode);
 
 // The same, as Qt reads it: lost where it offered text and gave none.
 std::optional<QString> QtClipboardText(QClipboard::Mode mode);
+
+// ClipboardTextForPaste, the windows showing the wait cursor meanwhile: a
+// long transfer can take seconds.
+std::optional<QString> WaitForClipboardText(QClipboard::Mode mode);
+
+// The keys' clipboard (line_keys.h): the desktop's, which remembers a lost
+// paste.
+class DesktopClipboard final : public TextClipboard {
+public:
+    std::optional<QString> text() const override;
+    void setText(const QString &text) override;
+    bool lost() const { return lost_; }
+
+private:
+    mutable bool lost_ = false;
+};
 
 }  // namespace widgets

@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMimeData>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -22,33 +21,6 @@ namespace widgets {
 namespace {
 
 constexpr int kHorizontalMargin = 2, kVerticalMargin = 1;  // as a line edit has
-// The text a paste brings, or nothing where it was lost on its way
-// (clipboard_text.h). A long transfer can take seconds: the windows show the
-// wait cursor meanwhile.
-std::optional<QString> ClipboardText(QClipboard::Mode mode)
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-    } restore;
-    return ClipboardTextForPaste(mode);
-}
-
-// The keys' clipboard: the desktop's, which remembers a lost paste.
-class DesktopClipboard final : public TextClipboard {
-public:
-    std::optional<QString> text() const override
-    {
-        std::optional<QString> text = ClipboardText(QClipboard::Clipboard);
-        lost_ = !text;
-        return text;
-    }
-    void setText(const QString &text) override { QApplication::clipboard()->setText(text, QClipboard::Clipboard); }
-    bool lost() const { return lost_; }
-
-private:
-    mutable bool lost_ = false;
-};
 
 }  // namespace
 
@@ -147,7 +119,7 @@ void NumberField::redo() { Edit([](LineEditing &e) { e.redo(); }); }
 void NumberField::paste(QClipboard::Mode mode)
 {
     // A paste that did not arrive leaves the box as it was, selection too.
-    const std::optional<QString> text = ClipboardText(mode);
+    const std::optional<QString> text = WaitForClipboardText(mode);
     if (!text) {
         emit pasteLost();
         return;
