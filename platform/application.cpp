@@ -9,8 +9,10 @@
 #include "platform/window_state.h"
 
 #include <QLibraryInfo>
-#include <QThreadPool>
 #include <QVersionNumber>
+#if QT_CONFIG(thread)
+#include <QThreadPool>
+#endif
 
 #include <algorithm>
 #include <new>
@@ -62,7 +64,7 @@ ProgramName &BeforeQt(char **argv)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
     qputenv("QT_NO_GUI_THREADPOOL", "1");
-#else
+#elif QT_CONFIG(thread)
     [[maybe_unused]] static const bool kept = [] {
         QThreadPool *pool = QThreadPool::globalInstance();
         pool->setMaxThreadCount(1);
@@ -110,17 +112,8 @@ bool Application::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Close && watched == main_form()) {
         // The main window is not hidden: the loop ends at the quit request and
         // the exit steps take the window away.
-        // In the browser the loop never returns: the exit steps are taken here.
         event->ignore();
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (LoopReturns())
-                    QCoreApplication::exit(0);
-                else
-                    Terminate();
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { EndLoop(0, [this] { DestroyForms(); }); }, Qt::QueuedConnection);
         return true;
     }
     return QApplication::eventFilter(watched, event);
@@ -137,21 +130,21 @@ int Application::Run(const std::function<void()> &create_forms)
     try {
         create_forms();
     } catch (const std::exception &error) {
-        // The program ends once the box is answered: where the box cannot
-        // wait, by ending the process when it is.
+        // The windows made go, and the program ends with 1 once the box is
+        // answered: the loop runs until then (in the browser the box is
+        // answered in the loop).
         FailureBox(QStringLiteral("Application Error"),
             QStringLiteral("Impossibile avviare il programma: %1.").arg(MessageOf(error)), [this] {
                 DestroyForms();
-                if (!LoopReturns())
-                    EndProcess(1);
+                QMetaObject::invokeMethod(this, [] { EndLoop(1, [] {}); }, Qt::QueuedConnection);
             });
-        return 1;
+        return exec();
     }
     if (QWidget *main = main_form())
         main->showNormal();
-    exec();
+    const int code = exec();
     DestroyForms();
-    return 0;
+    return code;
 }
 
 int Application::ExitCode(int code)

@@ -50,7 +50,8 @@ public:
     template <class T, class... Arguments> void CreateForm(T *&reference, Arguments &&...arguments);
 
     // Start-up (create_forms), the message loop, then the exit steps.
-    // Returns the exit code: 0, or 1 when start-up failed.
+    // Returns the exit code: 0, or 1 when start-up failed (once its box is
+    // answered).
     int Run(const std::function<void()> &create_forms);
 
     // What main returns once Run has: code. Where leaving through Qt's own

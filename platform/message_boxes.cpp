@@ -69,7 +69,7 @@ QPushButton *AddButton(QMessageBox &box, const QString &text) { return box.addBu
 void Run(MessageBox *box, std::function<void(const QMessageBox &)> answered)
 {
     const QPointer<QWidget> owner = box->parentWidget();
-    WaitForAnswer(*box, [box = QPointer<MessageBox>(box), owner, answered = std::move(answered)] {
+    AskThen(*box, [box = QPointer<MessageBox>(box), owner, answered = std::move(answered)] {
         if (owner)
             ActivateWindow(*owner);
         if (!box)

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <cstdio>
@@ -7,13 +8,14 @@
 
 namespace platform {
 
-void WaitForAnswer(QDialog &box, std::function<void()> then)
+void AskThen(QDialog &box, std::function<void()> then)
 {
     box.exec();
     then();
 }
 
-bool LoopReturns() { return true; }
+// The exit steps follow where the loop returns.
+void EndLoop(int code, const std::function<void()> &) { QCoreApplication::exit(code); }
 
 void EndProcess(int code)
 {

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-void WaitForAnswer(QDialog &box, std::function<void()> then)
+void AskThen(QDialog &box, std::function<void()> then)
 {
     // As exec() makes it, but returning at once: the answer arrives as the
     // box finishes, and then runs after the box's own handling of it.
@@ -32,7 +32,11 @@ void WaitForAnswer(QDialog &box, std::function<void()> then)
         focused->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-bool LoopReturns() { return false; }
+void EndLoop(int code, const std::function<void()> &exit_steps)
+{
+    exit_steps();
+    EndProcess(code);
+}
 
 void EndProcess(int code)
 {

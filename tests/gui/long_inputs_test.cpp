@@ -465,6 +465,10 @@ private slots:
     // (the last one is undone, the ones before it are not kept).
     void pastesOverEachOtherKeepTheMemoryOfOne()
     {
+        // Elsewhere the clipboard's own copies of the texts (a Wayland
+        // compositor's transfers, for one) count in the process's memory too.
+        if (QGuiApplication::platformName() != u"offscreen")
+            QSKIP("on the offscreen platform, whose clipboard is the program's own");
         constexpr qsizetype kLength = 100'000'000;
         Main().Edit1->setFocus();
         long long first = 0;

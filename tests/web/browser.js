@@ -112,12 +112,14 @@ async function programShown(page) {
   return mainWindow(page);
 }
 
-async function screenReaderOn(page) {
+// Qt's screen-reader mode turned on, and the control of that role and name
+// (the number box unless told) then read.
+async function screenReaderOn(page, [role, name] = ['textbox', 'Inserire un numero:']) {
   await page.evaluate(() => {
     const root = document.getElementById('qt-shadow-container').shadowRoot;
     root.querySelector('button.hidden-visually-read-by-screen-reader').click();
   });
-  await control(page, 'textbox', 'Inserire un numero:');
+  await control(page, role, name);
 }
 
 // The accessibility tree as a screen reader reads it: role, name, value;

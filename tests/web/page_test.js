@@ -340,6 +340,24 @@ scenario('opened again with the server stopped, it works from its own copy', asy
   await verdict(page, "E' Divisibile? SI, 1001 è divisibile per 7");
 });
 
+// A start that fails (an error escapes the making of the windows, in a page
+// of its own: tests/web/start_failure.cpp): the page shows the program's
+// Error box, and once it is answered says that the program has ended.
+scenario('a start that fails is shown, and the page says the program ended', async ({ page, url }) => {
+  await page.goto(url, { waitUntil: 'load' });
+  await waitFor('the loading notice to go', () => page.evaluate(() => document.getElementById('loading').hidden));
+  await waitFor('the Error box', async () =>
+    (await windows(page)).find(w => w.shown && w.title === 'Application Error'));
+  await screenReaderOn(page, ['alertdialog', 'Application Error']);
+  await waitFor('its message', async () => (await accessibleNodes(page)).some(node =>
+    (node.value || node.name) === 'Impossibile avviare il programma: finestra mancante.'));
+  await keys(page, 'Enter');
+  await waitFor('the page to say the program has ended', () => page.evaluate(() =>
+    !document.getElementById('ended').hidden && document.getElementById('screen').hidden));
+}, { folder: process.env.FATTORITA_START_FAILURE_PAGE, open: false,
+  unavailable: process.env.FATTORITA_START_FAILURE_PAGE ? undefined
+    : 'needs the page of a program that fails at its start (FATTORITA_START_FAILURE_PAGE)' });
+
 // A new build published in a folder: another page, and the service worker
 // that keeps the files under another name, as a build from another commit.
 function publishBuild(folder, build) {
@@ -414,8 +432,8 @@ scenario('two builds in two folders of one site both open offline', async ({ pag
     const only = new RegExp(process.env.FATTORITA_ONLY ?? '');
     for (const entry of scenarios.filter(({ name }) => only.test(name))) {
       const missing = lacks.lacks.find(thing => entry.options.needs === thing);
-      if (missing) {
-        console.log(`skip ${entry.name}: needs ${missing}, which ${lacks.driver} does not give a test`);
+      if (missing || entry.options.unavailable) {
+        console.log(`skip ${entry.name}: ${entry.options.unavailable ?? `needs ${missing}, which ${lacks.driver} does not give a test`}`);
         continue;
       }
       const started = Date.now();
@@ -427,7 +445,7 @@ scenario('two builds in two folders of one site both open offline', async ({ pag
         for (const folder of entry.options.site)
           fs.cpSync(dist, path.join(site, folder), { recursive: true });
       }
-      const server = await serve(site ?? dist);
+      const server = await serve(site ?? entry.options.folder ?? dist);
       const url = `http://127.0.0.1:${server.port}/`;
       // A fresh profile for each scenario: a context of its own, or in WebKit
       // a browser of its own, whose errors and requests the driver does not tell.
