@@ -7,11 +7,12 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWindow>
 
 namespace platform {
 
 SecondaryWindow::SecondaryWindow(Form &owner)
-    : QDialog(&owner,
+    : QDialog(nullptr,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint),
       owner_(owner)
@@ -36,6 +37,9 @@ void SecondaryWindow::HideReturningToOwner()
 void SecondaryWindow::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Before the system shows it: over its owner, with no task-bar button.
+    if (windowHandle() && owner_.windowHandle())
+        windowHandle()->setTransientParent(owner_.windowHandle());
     CentreOnFirstShow(*this, centred_on_first_show_, shown_before_);
 }
 

@@ -15,7 +15,9 @@ class SecondaryWindow : public QDialog {
     Q_OBJECT
     Q_PROPERTY(bool centredOnFirstShow READ centredOnFirstShow WRITE setCentredOnFirstShow)
 public:
-    // A window of owner's: on top of it, with no task-bar button of its own.
+    // A window of owner's: shown on top of it (its transient parent), with no
+    // task-bar button of its own; not its child, so that the one that made
+    // both (the application) owns it alone.
     explicit SecondaryWindow(Form &owner);
 
     bool centredOnFirstShow() const { return centred_on_first_show_; }

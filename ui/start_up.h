@@ -16,6 +16,6 @@ struct Windows {
 };
 
 // Start-up: the program icon, then the three windows in this order, so that
-// the first becomes the main window and owns the other two; the main window
-// is then told of them.
+// the first becomes the main window, over which the other two are shown; the
+// main window is then told of them.
 Windows CreateWindows(platform::Application &application);

@@ -1,8 +1,8 @@
 // The main window: the number box, the divisor box, the result, the
 // congruence listing and the three commands (evaluate, clear, leave), each
 // reachable from a button, the menu bar and the pop-up menu. Its controls
-// keep the names they have always had (Edit1, ComboBox1, BitBtn1 ...), by
-// which tests and tools find them.
+// are named (Edit1, ComboBox1, BitBtn1 ...), and tests and tools find them by
+// these names.
 #pragma once
 
 #include "evaluation/evaluation.h"

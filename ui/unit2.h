@@ -12,7 +12,7 @@ class TAboutBox;
 class TAboutBox : public platform::SecondaryWindow {
     Q_OBJECT
 public:
-    // Owned by owner, the main window, which shows it over itself.
+    // A window of owner's, the main window, which shows it over itself.
     explicit TAboutBox(platform::Form &owner);
     ~TAboutBox() override;
 

@@ -12,7 +12,7 @@ class TForm3;
 class TForm3 : public platform::SecondaryWindow {
     Q_OBJECT
 public:
-    // Owned by owner, the main window, which shows it over itself.
+    // A window of owner's, the main window, which shows it over itself.
     explicit TForm3(platform::Form &owner);
     ~TForm3() override;
 

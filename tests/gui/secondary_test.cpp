@@ -124,7 +124,7 @@ private slots:
             QVERIFY(!(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
             QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
             QCOMPARE(window->minimumSize(), window->maximumSize());
-            QCOMPARE(window->parentWidget(), Form1);  // transient for it: no task-bar button of its own
+            QCOMPARE(window->parentWidget(), nullptr);  // the application's, not the main window's child
             QVERIFY(!window->isVisible());
         }
         QCOMPARE(AboutBox->windowTitle(), QStringLiteral("About"));
@@ -196,6 +196,8 @@ private slots:
         Main().Edit1->setFocus();
         Form1->About1Click();
         QVERIFY(support::WaitActive(AboutBox));
+        // Shown over the main window (no task-bar button of its own).
+        QCOMPARE(AboutBox->windowHandle()->transientParent(), Form1->windowHandle());
 
         support::BoxAnswers no_box([](QMessageBox &box) { box.close(); });
         QTest::keyClicks(Main().Edit1, QStringLiteral("5"));
