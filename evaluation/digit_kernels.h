@@ -1,6 +1,6 @@
 // The inner loops of the digit pass, as a table of functions: plain C++
 // everywhere, AVX2 where the processor has it, SIMD128 in the browser. All
-// compute the same values; the table is chosen once.
+// compute the same values; each fold takes the table as it is made.
 #pragma once
 
 #include "numtheory/modulus.h"

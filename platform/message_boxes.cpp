@@ -60,12 +60,12 @@ MessageBox *NewBox(QMessageBox::Icon icon, const QString &title, const QString &
 // layout; ActionRole buttons stay in the order they were added.
 QPushButton *AddButton(QMessageBox &box, const QString &text) { return box.addButton(text, QMessageBox::ActionRole); }
 
-// Runs the box modally over the active window, then makes that window
-// active again once the box has gone (a window manager whose focus follows
-// the pointer would otherwise leave it inactive, and the keys typed next
-// would be lost), then gives the box to answered and deletes it. The box is
-// on the heap, a child of that window: the end of the session destroys the
-// windows while the box waits, and the box with them.
+// Runs the box modally over its owner (NewBox), then makes the owner active
+// again once the box has gone (a window manager whose focus follows the
+// pointer would otherwise leave it inactive, and the keys typed next would
+// be lost), then gives the box to answered and deletes it. The box is on the
+// heap, a child of its owner: the end of the session destroys the windows
+// while the box waits, and the box with them.
 void Run(MessageBox *box, std::function<void(const QMessageBox &)> answered)
 {
     const QPointer<QWidget> owner = box->parentWidget();
