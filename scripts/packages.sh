@@ -69,3 +69,49 @@ WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xauth xdotool xclip nsis zip 
 # WebDriver), on an X display with a session bus of its own.
 WEB_BUILD_PACKAGES=(emscripten nodejs qt6-base-dev-tools googletest xz-utils patch zip)
 WEB_TEST_PACKAGES=(chromium firefox-esr npm webkit2gtk-driver xvfb xauth dbus)
+
+# The machine's Debian archives, as apt's sources give them (deb822 files in
+# sources.list.d, and the one-line sources.list): each entry as "URI SUITE".
+archive_entries() {
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] || continue
+        awk 'BEGIN { RS = "" } /Types:[^\n]*deb([ \n]|$)/ {
+            uri = ""; suites = ""
+            n = split($0, lines, "\n")
+            for (i = 1; i <= n; ++i) {
+                if (lines[i] ~ /^[ \t]*URIs:/) { sub(/^[ \t]*URIs:[ \t]*/, "", lines[i]); uri = lines[i] }
+                if (lines[i] ~ /^[ \t]*Suites:/) { sub(/^[ \t]*Suites:[ \t]*/, "", lines[i]); suites = lines[i] }
+            }
+            split(uri, uris, " "); m = split(suites, each, " ")
+            for (j = 1; j <= m; ++j) print uris[1], each[j]
+        }' "$file"
+    done
+    [ -f /etc/apt/sources.list ] && sed -nE 's/^\s*deb\s+(\[[^]]*\]\s+)?(\S+)\s+(\S+).*/\2 \3/p' /etc/apt/sources.list
+    return 0
+}
+
+# The Debian archive this machine installs from (its security archive aside).
+archive_uri() {
+    local uri
+    uri=$(archive_entries | grep -v security | awk '{ print $1 }' | head -n 1)
+    echo "${uri:-http://deb.debian.org/debian}"
+}
+
+# Apt lists of the machine's archives as source archives (deb-src), in the
+# folder given, with the options that make apt use them alone: the machine's
+# own apt configuration is not touched.
+#   source_lists DIR  -> prints the apt-get options, one a line
+source_lists() {
+    local dir=$1
+    mkdir -p "$dir/lists/partial"
+    : > "$dir/sources.list"
+    if ls /etc/apt/sources.list.d/*.sources > /dev/null 2>&1; then
+        awk 'BEGIN { RS = ""; ORS = "\n\n" } /Types:[^\n]*deb([ \n]|$)/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' \
+            /etc/apt/sources.list.d/*.sources > "$dir/sources.sources"
+    fi
+    [ -f /etc/apt/sources.list ] && sed -nE 's/^\s*deb(\s)/deb-src\1/p' /etc/apt/sources.list > "$dir/sources.list"
+    printf '%s\n' -o "Dir::Etc::SourceList=$dir/sources.list" -o "Dir::Etc::SourceParts=$dir" \
+        -o "Dir::State::Lists=$dir/lists" -o APT::Sandbox::User=root
+}
+

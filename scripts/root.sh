@@ -8,15 +8,6 @@ cache=${FATTORITA_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/fattorita}
 root=$cache/debian-13
 ready=$root/.fattorita-root-ready
 
-# The Debian archive this machine already installs from.
-archive() {
-    local uri
-    uri=$(grep -hE '^\s*URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null | grep -v security | awk '{print $2}' | head -n 1)
-    [ -n "$uri" ] || uri=$(grep -hE '^\s*deb\s' /etc/apt/sources.list 2>/dev/null | grep -v security \
-        | sed -E 's/^\s*deb\s+(\[[^]]*\]\s+)?//' | awk '{print $1}' | head -n 1)
-    echo "${uri:-http://deb.debian.org/debian}"
-}
-
 mounted=()
 unmount_all() {
     local i
@@ -94,7 +85,7 @@ make_root() {
     fi
     mkdir -p "$cache"
     local started=$SECONDS
-    debootstrap --variant=minbase trixie "$root" "$(archive)" > "$cache/debootstrap.log" 2>&1 \
+    debootstrap --variant=minbase trixie "$root" "$(archive_uri)" > "$cache/debootstrap.log" 2>&1 \
         || { tail -n 30 "$cache/debootstrap.log"; exit 1; }
     # The packages the test command wants, installed once into the cached root.
     cp scripts/packages.sh "$root/root/packages.sh"
