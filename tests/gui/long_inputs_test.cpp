@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QScrollBar>
 
+#include <functional>
 #include <random>
 
 #if defined(__linux__)
@@ -80,6 +81,51 @@ long long StatusKilobytes(const QByteArray &field)
 }
 
 long long PeakMegabytes() { return StatusKilobytes("VmHWM") / 1024; }
+
+#if defined(__linux__) && !defined(FATTORITA_ASAN)
+// Under an address-space limit `above` MiB above what the process uses: a
+// paste of what offer_big put on the clipboard, into "12345" at its caret
+// (so that the paste makes a text of its own; a paste over the whole text
+// takes the clipboard's as it is), is refused with the memory's message,
+// the box as it was; a paste of smaller, which offer_smaller put there, then
+// arrives whole or is said not to, and the window answers 1001 / 7 and
+// paints, all under the limit.
+void PasteBeyondTheMemory(int above, const std::function<bool()> &offer_big, const std::function<bool()> &offer_smaller,
+    const QString &smaller)
+{
+    QVERIFY(offer_big());
+    Main().Edit1->setText(u"12345"_s);
+    Main().Edit1->setFocus();
+    Main().Edit1->setCursorPosition(2);
+    rlimit before{};
+    QVERIFY(getrlimit(RLIMIT_AS, &before) == 0);
+    rlimit limited = before;
+    limited.rlim_cur = static_cast<rlim_t>(StatusKilobytes("VmSize") * 1024 + (static_cast<long long>(above) << 20));
+    QVERIFY(limited.rlim_cur < before.rlim_cur);
+    support::BoxAnswers answers(support::Click("OK"));
+    QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
+    QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
+    const QString refused = Main().Edit1->text();
+    const qsizetype caret = Main().Edit1->cursorPosition();
+    const bool offered = offer_smaller();
+    QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
+    const QString pasted = Main().Edit1->text();
+    Evaluate(u"1001"_s, u"7"_s);
+    const QString verdict = Main().Label3->text();
+    const bool painted = !Main().centralwidget->window()->grab().isNull();
+    QVERIFY(setrlimit(RLIMIT_AS, &before) == 0);
+    QVERIFY(offered);
+    QVERIFY(!answers.seen.empty());
+    QCOMPARE(answers.seen.front().title, platform::Application::Instance().title());
+    QCOMPARE(answers.seen.front().text, u"Memoria insufficiente."_s);
+    QCOMPARE(refused, u"12345"_s);
+    QCOMPARE(caret, 2);
+    QVERIFY(pasted == u"12"_s + smaller + u"345"_s || (pasted == u"12345"_s && answers.seen.size() == 2));
+    QCOMPARE(verdict, u"SI"_s);
+    QVERIFY(painted);
+    QCOMPARE(listing::Text(*Main().Memo1), u"10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)"_s);
+}
+#endif
 
 }  // namespace
 
@@ -325,42 +371,18 @@ private slots:
         const QString program = qEnvironmentVariable("FATTORITA_XWINDOW");
         if (QGuiApplication::platformName() != u"xcb" || program.isEmpty())
             QSKIP("needs an X server and a client that owns its clipboard (run as paste_from_other_programs)");
+        QProcess big, smaller;
         const auto own = [&program](QProcess &owner, const QString &mode, const QString &length) {
             owner.start(program, {u"own-clipboard"_s, mode, length});
             return owner.waitForReadyRead(30000) && owner.readLine().trimmed() == "owner";
         };
-        QProcess big, smaller;
-        QVERIFY(own(big, u"pieces"_s, u"300000000"_s));
-        Main().Edit1->setText(u"12345"_s);
-        Main().Edit1->setFocus();
-        Main().Edit1->setCursorPosition(2);
-        rlimit before{};
-        QVERIFY(getrlimit(RLIMIT_AS, &before) == 0);
-        rlimit limited = before;
-        limited.rlim_cur = static_cast<rlim_t>(StatusKilobytes("VmSize") * 1024 + (static_cast<long long>(above) << 20));
-        support::BoxAnswers answers(support::Click("OK"));
-        QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
-        QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
-        const QString refused = Main().Edit1->text();
-        const bool started = own(smaller, u"whole"_s, u"1000000"_s);
-        QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
-        const QString pasted = Main().Edit1->text();
-        Evaluate(u"1001"_s, u"7"_s);
-        const QString verdict = Main().Label3->text();
-        const bool painted = !Main().centralwidget->window()->grab().isNull();
-        QVERIFY(setrlimit(RLIMIT_AS, &before) == 0);
+        PasteBeyondTheMemory(
+            above, [&] { return own(big, u"pieces"_s, u"300000000"_s); },
+            [&] { return own(smaller, u"whole"_s, u"1000000"_s); }, QString(1000000, u'2'));
         for (QProcess *owner : {&big, &smaller}) {
             owner->kill();
             owner->waitForFinished();
         }
-        QVERIFY(started);
-        QVERIFY(!answers.seen.empty());
-        QCOMPARE(answers.seen.front().title, platform::Application::Instance().title());
-        QCOMPARE(answers.seen.front().text, u"Memoria insufficiente."_s);
-        QCOMPARE(refused, u"12345"_s);
-        QVERIFY(pasted == u"12"_s + QString(1000000, u'2') + u"345"_s || (pasted == u"12345"_s && answers.seen.size() == 2));
-        QCOMPARE(verdict, u"SI"_s);
-        QVERIFY(painted);
 #else
         QSKIP("needs Linux's address-space limit, which AddressSanitizer's reservations leave no room for");
 #endif
@@ -384,42 +406,19 @@ private slots:
         QFETCH(int, above);
         if (QGuiApplication::platformName() != u"offscreen")
             QSKIP("on the offscreen platform, whose clipboard is the program's own");
-        QApplication::clipboard()->setText(QString(300'000'000, u'7'));  // 600 MB
         const QString smaller(1'000'000, u'3');
-        // The caret inside the number: the paste makes a text of its own (a
-        // paste over the whole text takes the clipboard's as it is).
-        Main().Edit1->setText(u"12345"_s);
-        Main().Edit1->setFocus();
-        Main().Edit1->setCursorPosition(2);
-        rlimit before{};
-        QVERIFY(getrlimit(RLIMIT_AS, &before) == 0);
-        rlimit limited = before;
-        limited.rlim_cur = static_cast<rlim_t>(StatusKilobytes("VmSize") * 1024 + (static_cast<long long>(above) << 20));
-        QVERIFY(limited.rlim_cur < before.rlim_cur);
-        support::BoxAnswers answers(support::Click("OK"));
-        QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
-        QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
-        const QString refused = Main().Edit1->text();
-        const qsizetype caret = Main().Edit1->cursorPosition();
-        QApplication::clipboard()->setText(smaller);  // the big one goes
-        QTest::keyClick(Main().Edit1, Qt::Key_V, Qt::ControlModifier);
-        const QString pasted = Main().Edit1->text();
-        Evaluate(u"1001"_s, u"7"_s);
-        const QString verdict = Main().Label3->text();
-        const bool painted = !Main().centralwidget->window()->grab().isNull();
-        QVERIFY(setrlimit(RLIMIT_AS, &before) == 0);
+        PasteBeyondTheMemory(
+            above,
+            [] {
+                QApplication::clipboard()->setText(QString(300'000'000, u'7'));  // 600 MB
+                return true;
+            },
+            [&smaller] {
+                QApplication::clipboard()->setText(smaller);  // the big one goes
+                return true;
+            },
+            smaller);
         QApplication::clipboard()->clear();
-        QVERIFY(!answers.seen.empty());
-        QCOMPARE(answers.seen.front().title, platform::Application::Instance().title());
-        QCOMPARE(answers.seen.front().text, u"Memoria insufficiente."_s);
-        QCOMPARE(refused, u"12345"_s);
-        QCOMPARE(caret, 2);
-        // The smaller paste arrived whole, or was said not to.
-        QVERIFY(pasted == u"12"_s + smaller + u"345"_s || (pasted == u"12345"_s && answers.seen.size() == 2));
-        QCOMPARE(verdict, u"SI"_s);
-        QVERIFY(painted);
-        QCOMPARE(
-            listing::Text(*Main().Memo1), u"10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)"_s);
 #else
         QSKIP("needs Linux's address-space limit, which AddressSanitizer's reservations leave no room for");
 #endif
