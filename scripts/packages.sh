@@ -63,11 +63,12 @@ WINDOWS_BUILD_PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mi
 WINDOWS_TEST_PACKAGES=(wine wine64 fonts-wine xvfb xauth xdotool xclip nsis zip python3-numpy python3-pil)
 
 # What the browser build needs, on Debian 13: emscripten with its node, the
-# host Qt's tools, Debian's Qt source fetched with apt, GoogleTest's source
-# and zip; what testing it needs: Chromium and Firefox, driven from node by
-# puppeteer-core (from npm), and WebKit (WebKitGTK's MiniBrowser and its
-# WebDriver), on an X display with a session bus of its own.
-WEB_BUILD_PACKAGES=(emscripten nodejs qt6-base-dev-tools googletest xz-utils patch zip)
+# host Qt's tools, Debian's Qt source fetched with apt, GoogleTest's source,
+# zip, and fontTools, which keeps of the faces what the program shows; what
+# testing it needs: Chromium and Firefox, driven from node by puppeteer-core
+# (from npm), and WebKit (WebKitGTK's MiniBrowser and its WebDriver), on an X
+# display with a session bus of its own.
+WEB_BUILD_PACKAGES=(emscripten nodejs qt6-base-dev-tools googletest xz-utils patch zip python3-fonttools)
 WEB_TEST_PACKAGES=(chromium firefox-esr npm webkit2gtk-driver xvfb xauth dbus)
 
 # The machine's Debian archives, as apt's sources give them (deb822 files in
