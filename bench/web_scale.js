@@ -2,9 +2,10 @@
 // the window is drawn, how much the page downloads, how long a pasted number
 // of ten million digits takes to be answered, and how long the divisor check
 // of 2147483647 takes: from Enter to the answer, less the same with the
-// divisor 7. Prints one JSON object.
+// divisor 7. Prints one JSON object. Given an earlier build of the page, its
+// download and its first frame too, taken in turn with this one's.
 //
-//   node web_scale.js DIST
+//   node web_scale.js DIST [EARLIER_DIST]
 //
 // The answer is seen on the window's own pixels (the result's caption turns
 // black), so that the screen-reader mode, which would copy the sentence of a
@@ -18,10 +19,11 @@ const { serve } = require('../tests/web/serve');
 const { launch, waitFor, openPage, rectOf, centreOf, drawnIn, keys } = require('../tests/web/browser');
 
 const dist = process.argv[2];
+const earlierDist = process.argv[3];
 const kDigits = 10000000;
 
 // What the page downloads, each file as a server compressing it sends it.
-function downloadBytes() {
+function downloadBytes(dist) {
   let total = 0;
   const walk = folder => {
     for (const entry of fs.readdirSync(folder, { withFileTypes: true })) {
@@ -70,8 +72,12 @@ function untilBlack(region, drawnIn) {
 (async () => {
   const server = await serve(dist);
   const url = `http://127.0.0.1:${server.port}/`;
+  const earlierServer = earlierDist ? await serve(earlierDist) : null;
+  const earlierUrl = earlierServer ? `http://127.0.0.1:${earlierServer.port}/` : null;
   const browser = await launch();
-  const result = { download_bytes: downloadBytes() };
+  const result = { download_bytes: downloadBytes(dist) };
+  if (earlierDist)
+    result.earlier_download_bytes = downloadBytes(earlierDist);
   try {
     // Where the controls are, read once with the screen-reader mode on.
     let context = await browser.createBrowserContext();
@@ -94,18 +100,28 @@ function untilBlack(region, drawnIn) {
     const numberBox = { x: box.x + box.width / 2, y: box.y + 3, width: box.width / 2 - 6, height: box.height - 6 };
     await context.close();
 
-    // The first frame, in a fresh profile (nothing kept from before).
-    const frames = [];
-    for (let round = 0; round < 3; ++round) {
-      context = await browser.createBrowserContext();
-      page = await context.newPage();
+    // The first frame, in a fresh profile (nothing kept from before); of
+    // the earlier page too where one is given, in turn with this one.
+    const firstFrame = async address => {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
       await page.setViewport({ width: 800, height: 600 });
       await page.evaluateOnNewDocument(watchFirstFrame);
-      await page.goto(url, { waitUntil: 'load' });
-      frames.push(await waitFor('the first frame', () => page.evaluate(() => window.fattoritaFirstFrame)));
+      await page.goto(address, { waitUntil: 'load' });
+      const frame = await waitFor('the first frame', () => page.evaluate(() => window.fattoritaFirstFrame));
       await context.close();
+      return frame;
+    };
+    const frames = [];
+    const earlierFrames = [];
+    for (let round = 0; round < 5; ++round) {
+      frames.push(await firstFrame(url));
+      if (earlierUrl)
+        earlierFrames.push(await firstFrame(earlierUrl));
     }
     result.first_frame_ms = Math.min(...frames);
+    if (earlierUrl)
+      result.earlier_first_frame_ms = Math.min(...earlierFrames);
 
     context = await browser.createBrowserContext();
     await context.overridePermissions(url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
@@ -139,16 +155,14 @@ function untilBlack(region, drawnIn) {
       await context.close();
       return took;
     };
-    // The answer is seen at the frame after it is drawn: the mean of seven
-    // rounds but their slowest and fastest, so that the frames' phase
-    // averages out of the difference.
+    // The median of nine fresh pages: the answer is seen at the frame after
+    // it is drawn, a phase that is the same for both divisors.
     const typical = async divisor => {
       const times = [];
-      for (let round = 0; round < 7; ++round)
+      for (let round = 0; round < 9; ++round)
         times.push(await answer(divisor));
       times.sort((a, b) => a - b);
-      const kept = times.slice(1, -1);
-      return kept.reduce((sum, time) => sum + time, 0) / kept.length;
+      return times[times.length >> 1];
     };
     result.answer_7_ms = await typical('7');
     result.answer_2147483647_ms = await typical('2147483647');
@@ -156,6 +170,8 @@ function untilBlack(region, drawnIn) {
   } finally {
     await browser.close();
     await server.close();
+    if (earlierServer)
+      await earlierServer.close();
   }
   console.log(JSON.stringify(result));
 })().catch(error => {
