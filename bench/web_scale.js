@@ -1,8 +1,8 @@
 // The page in headless Chromium, timed as a user meets it: how long until
 // the window is drawn, how much the page downloads, how long a pasted number
 // of ten million digits takes to be answered, and how long the divisor check
-// of 2147483647 takes: from Enter to the answer, less the same with the
-// divisor 7. Prints one JSON object. Given an earlier build of the page, its
+// of 2147483647 takes: the page's processing of Enter, less the same with
+// the divisor 7. Prints one JSON object. Given an earlier build of the page, its
 // download and its first frame too, taken in turn with this one's.
 //
 //   node web_scale.js DIST [EARLIER_DIST]
@@ -57,16 +57,56 @@ function watchFirstFrame() {
   requestAnimationFrame(look);
 }
 
-// Milliseconds from now (in the page) until region shows black, seen at
-// every frame.
-function untilBlack(region, drawnIn) {
+// In the page: from the next press of the key given until the region shows
+// black, seen at every frame, kept as the promise window.fattoritaSeen; and
+// how long the page took to process that key's event (Event Timing: the
+// program handles the key in it), kept as window.fattoritaHandled once the
+// browser reports it. The time starts at the key's own event, so that a key
+// that reaches the page before the watch does is not timed at zero.
+function watchUntilBlack(region, drawnIn, key) {
   const drawn = new Function(`return (${drawnIn})`)();
-  const seen = r => drawn(r, 'black');
-  const started = performance.now();
-  return new Promise(resolve => {
-    const look = () => (seen(region) ? resolve(performance.now() - started) : requestAnimationFrame(look));
-    look();
+  const installed = performance.now();
+  window.fattoritaHandled = undefined;
+  const observer = new PerformanceObserver(list => {
+    for (const entry of list.getEntries()) {
+      if (entry.name === 'keydown' && entry.processingStart >= installed && window.fattoritaHandled === undefined) {
+        window.fattoritaHandled = entry.processingEnd - entry.processingStart;
+        observer.disconnect();
+      }
+    }
   });
+  observer.observe({ type: 'event', durationThreshold: 16 });
+  window.fattoritaSeen = new Promise(resolve => {
+    const pressed = event => {
+      if (event.key !== key)
+        return;
+      window.removeEventListener('keydown', pressed, true);
+      const started = performance.now();
+      const look = () => (drawn(region, 'black') ? resolve(performance.now() - started) : requestAnimationFrame(look));
+      look();
+    };
+    window.addEventListener('keydown', pressed, true);
+  });
+  return drawn(region, 'black');
+}
+
+// The milliseconds from the key (pressed with the keys given) until the
+// region shows black, which it must not show before, and those the page
+// took to process the key's event: { seen, handled }. The browser reports no
+// event that took less than 16 ms up to its next frame: there handled is
+// null (under 16 ms).
+async function timedUntilBlack(page, region, key, ...sequence) {
+  if (await page.evaluate(watchUntilBlack, region, drawnIn.toString(), key))
+    throw new Error('the region is black before the key');
+  await keys(page, ...sequence);
+  const seen = await page.evaluate(() => window.fattoritaSeen);
+  const handled = await page.evaluate(() => new Promise(resolve => {
+    const asked = performance.now();
+    const look = () => (window.fattoritaHandled !== undefined || performance.now() - asked > 1000
+      ? resolve(window.fattoritaHandled ?? null) : setTimeout(look, 20));
+    look();
+  }));
+  return { seen, handled };
 }
 
 (async () => {
@@ -130,16 +170,14 @@ function untilBlack(region, drawnIn) {
     await openPage(page, url, { screenReader: false });
     await page.evaluate(count => navigator.clipboard.writeText('3'.repeat(count)), kDigits);
     await page.mouse.click(where.number.x, where.number.y);
-    const pasted = page.evaluate(untilBlack, numberBox, drawnIn.toString());
-    await keys(page, ['Control', 'v']);
-    result.paste_ms = await pasted;
-    const answered = page.evaluate(untilBlack, where.result, drawnIn.toString());
-    await keys(page, 'Enter');
-    result.enter_divisor_2_ms = await answered;
+    result.paste_ms = (await timedUntilBlack(page, numberBox, 'v', ['Control', 'v'])).seen;
+    result.enter_divisor_2_ms = (await timedUntilBlack(page, where.result, 'Enter', 'Enter')).seen;
     await context.close();
 
-    // The divisor check: 1 / 2147483647, from Enter to the answer, less
-    // the same for 1 / 7 (what the answer costs besides the check).
+    // The divisor check: 1 / 2147483647, the time the page takes to process
+    // Enter (the check runs in it), less the same for 1 / 7 (what the answer
+    // costs besides the check), each the median of fifteen fresh pages; and
+    // the answer as seen, at a frame after it is drawn.
     const answer = async divisor => {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
@@ -149,24 +187,26 @@ function untilBlack(region, drawnIn) {
       await keys(page, '1');
       await page.mouse.click(where.divisor.x, where.divisor.y);
       await keys(page, ['Control', 'a'], divisor);
-      const checked = page.evaluate(untilBlack, where.result, drawnIn.toString());
-      await keys(page, 'Enter');
-      const took = await checked;
+      const took = await timedUntilBlack(page, where.result, 'Enter', 'Enter');
       await context.close();
       return took;
     };
-    // The median of nine fresh pages: the answer is seen at the frame after
-    // it is drawn, a phase that is the same for both divisors.
+    // Pages whose Enter the browser did not report (under 16 ms to the
+    // frame) count as 0 ms: the check's figure is then, if anything, high.
+    const median = values => [...values].sort((a, b) => a - b)[values.length >> 1];
     const typical = async divisor => {
       const times = [];
-      for (let round = 0; round < 9; ++round)
+      for (let round = 0; round < 15; ++round)
         times.push(await answer(divisor));
-      times.sort((a, b) => a - b);
-      return times[times.length >> 1];
+      return { seen: median(times.map(time => time.seen)), handled: median(times.map(time => time.handled ?? 0)) };
     };
-    result.answer_7_ms = await typical('7');
-    result.answer_2147483647_ms = await typical('2147483647');
-    result.divisor_check_ms = Math.max(0, result.answer_2147483647_ms - result.answer_7_ms);
+    const seven = await typical('7');
+    const largest = await typical('2147483647');
+    result.answer_7_ms = seven.seen;
+    result.answer_2147483647_ms = largest.seen;
+    result.enter_7_ms = seven.handled;
+    result.enter_2147483647_ms = largest.handled;
+    result.divisor_check_ms = Math.max(0, largest.handled - seven.handled);
   } finally {
     await browser.close();
     await server.close();

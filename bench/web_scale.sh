@@ -3,7 +3,7 @@
 # with "met" or "MISSED" beside each target: the first frame after opening
 # the page, the page's download (gzipped), ten million digits pasted and
 # Enter pressed with the divisor 2, and the divisor check of 2147483647 (the
-# number 1: in the page from Enter to the answer less the same with the
+# number 1: in the page the processing of Enter less the same with the
 # divisor 7, on Linux the checker's time less its own with 7; medians)
 # against Linux.
 # Given an earlier build of the page, its download and first frame beside
