@@ -5,13 +5,11 @@
 #     program that does mpz_set_str and mpz_fdiv_ui;
 #   - the same with divisor 2, which streams its 10^7 lines: time and peak memory;
 #   - 10^9 digits (953 MB) from a file, warm in the page cache, and through a
-#     pipe: against `wc -l` and `cat` on the same file and the same pipe, the
-#     programs that only read it (targets: at most 1.2 times `wc -l`, and
-#     below it with both cores; `wc -l` itself costs 1.3 to 2 times `cat`,
-#     by the processor, so the ratio to `cat` is printed too); on one core
-#     (taskset); the growth from 10^7
-#     digits (target: at most 110 times) and the peak memory against the
-#     input's size (target: at most 1.1);
+#     pipe: against the read alone, `dd bs=1M` from the same file into
+#     nothing and `cat | cat` through the same pipe (targets: at most 1.0
+#     times each), with `wc -l` beside them; on one core (taskset), against
+#     `wc -l`; the growth from 10^7 digits (target: at most 110 times) and
+#     the peak memory against the input's size (target: at most 1.1);
 #   - `fattorita-cli 1 2147483647`, the divisor check at its largest, against
 #     FLINT's n_factorial_mod2_preinv (target: at most 1/30 of its time);
 #   - with WINDOWS_CLI naming the Windows checker (fattorita-cli.exe), the
@@ -72,22 +70,22 @@ if [ "${BIG_DIGITS:-1000000000}" != 0 ]; then
     file_two=$(best "$big_runs" "$n9" "$cli" - 199)
     file_one=$(best "$big_runs" "$n9" /usr/bin/taskset -c 0 "$cli" - 199)
     file_wc=$(best "$big_runs" "$n9" /usr/bin/wc -l)
-    file_cat=$(best "$big_runs" "$n9" /bin/cat)
+    file_dd=$(best "$big_runs" "$n9" /bin/dd of=/dev/null bs=1M status=none)
     pipe_ours=$(piped "$big_runs" "cat $n9 | $cli - 199 > /dev/null")
     pipe_wc=$(piped "$big_runs" "cat $n9 | wc -l > /dev/null")
     pipe_cat=$(piped "$big_runs" "cat $n9 | cat > /dev/null")
     small=$(best "$runs" "$scratch/n7" "$cli" - 199)
     file_peak=$(peak "$cli" - 199 < "$n9")
     pipe_peak=$(/usr/bin/time -f "%M" -o "$scratch/time" /bin/sh -c "cat $n9 | $cli - 199 > /dev/null" || true; tail -n 1 "$scratch/time")
-    awk -v two="$file_two" -v one="$file_one" -v wc="$file_wc" -v cat="$file_cat" -v po="$pipe_ours" \
+    awk -v two="$file_two" -v one="$file_one" -v wc="$file_wc" -v dd="$file_dd" -v po="$pipe_ours" \
         -v pw="$pipe_wc" -v pc="$pipe_cat" -v small="$small" -v fp="$file_peak" -v pp="$pipe_peak" -v n="$big_kb" '
         function met(ok) { return ok ? "met" : "MISSED" }
         BEGIN {
-        printf "%d MB from a file:   fattorita-cli %7.1f ms (one core %7.1f ms)   wc -l %7.1f ms   cat %7.1f ms\n", n / 1024, two, one, wc, cat
-        printf "    ratio to wc -l: %.2f with both cores (target below 1: %s), %.2f on one (target 1.2: %s)\n", two / wc, met(two < wc), one / wc, met(one <= 1.2 * wc)
-        printf "    ratio to cat, which only reads: %.2f with both cores, %.2f on one; wc -l is %.2f of cat here\n", two / cat, one / cat, wc / cat
-        printf "%d MB through a pipe: cat | fattorita-cli %7.1f ms   cat | wc -l %7.1f ms   cat | cat %7.1f ms\n", n / 1024, po, pw, pc
-        printf "    ratio to cat | wc -l %.2f (target 1.2: %s), to cat | cat %.2f\n", po / pw, met(po <= 1.2 * pw), po / pc
+        printf "%d MB from a file:   fattorita-cli %7.1f ms (one core %7.1f ms)   dd bs=1M %7.1f ms   wc -l %7.1f ms\n", n / 1024, two, one, dd, wc
+        printf "    ratio to dd bs=1M, the read alone: %.2f (target 1.0: %s)\n", two / dd, met(two <= dd)
+        printf "    on one core, ratio to wc -l: %.2f (target 1.2: %s)\n", one / wc, met(one <= 1.2 * wc)
+        printf "%d MB through a pipe: cat | fattorita-cli %7.1f ms   cat | cat %7.1f ms   cat | wc -l %7.1f ms\n", n / 1024, po, pc, pw
+        printf "    ratio to cat | cat, the read alone: %.2f (target 1.0: %s)\n", po / pc, met(po <= pc)
         printf "    growth from 10^7 digits: %.0f times (target 110: %s)\n", two / small, met(two <= 110 * small)
         printf "    peak memory: from the file %d KB (%.3f of the input), through the pipe %d KB (%.3f) (target 1.1: %s)\n", fp, fp / n, pp, pp / n, met(pp <= 1.1 * n && fp <= 1.1 * n) }'
     rm -f "$n9"

@@ -3,7 +3,7 @@
 //   literal  - every step as the exercise states it (quadratic);
 //   horner   - the plain byte-at-a-time loop r = (10 r + d) mod k;
 // and the digit pass alone in each of its ways (plain kernels, vector
-// kernels, two threads), against the plain ones.
+// kernels, threads), against the plain ones.
 // The run's listing is counted, not stored, so that the figures are the run's
 // own and not a container's.
 
@@ -59,7 +59,7 @@ void Run(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// pass: 0 plain kernels, 1 vector kernels, 2 vector kernels on two threads.
+// pass: 0 plain kernels, 1 vector kernels, 2 vector kernels on a thread a processor (up to eight).
 void Pass(benchmark::State &state)
 {
     const std::string &number = RandomDigits(static_cast<std::size_t>(state.range(0)));

@@ -173,6 +173,7 @@ std::size_t Trailing16(const char16_t *p, std::size_t n)
 
 std::atomic<bool> vector_pass{true};
 std::atomic<std::size_t> threads_from{DigitPass{}.threads_from};
+std::atomic<unsigned> most_parts{DigitPass{}.parts};
 
 const DigitKernels &ChosenKernels()
 {
@@ -229,19 +230,35 @@ void DecimalFold::Append(const DecimalFold &next)
     length_ += next.length_;
 }
 
-std::optional<DecimalFold> FoldInHalves(std::uint64_t length, const PartFolder &fold)
+namespace {
+
+// The text from..to in 2^depth parts at most, halves on threads of their own
+// (on this one where a thread cannot be had).
+std::optional<DecimalFold> FoldTree(const PartFolder &fold, std::uint64_t from, std::uint64_t to, unsigned depth,
+    std::uint64_t split_from)
 {
-    if (length < 2 || length < threads_from.load(std::memory_order_relaxed))
-        return fold(0, length);
-    // The second half on a thread of its own (on this one where a second
-    // thread cannot be had).
-    const std::uint64_t half = length / 2;
+    const std::uint64_t length = to - from;
+    if (depth == 0 || length < 2 || length < split_from)
+        return fold(from, to);
+    const std::uint64_t half = from + length / 2;
     std::optional<DecimalFold> first, second;
-    sys::RunBeside([&] { first = fold(0, half); }, [&] { second = fold(half, length); });
+    sys::RunBeside([&] { first = FoldTree(fold, from, half, depth - 1, split_from); },
+        [&] { second = FoldTree(fold, half, to, depth - 1, split_from); });
     if (!first || !second)
         return std::nullopt;
     first->Append(*second);
     return first;
+}
+
+}  // namespace
+
+std::optional<DecimalFold> FoldInHalves(std::uint64_t length, const PartFolder &fold)
+{
+    unsigned parts = most_parts.load(std::memory_order_relaxed);
+    if (parts == 0)
+        parts = std::min(sys::Processors(), kMostParts);
+    return FoldTree(fold, 0, length, static_cast<unsigned>(std::bit_width(std::max(parts, 1U)) - 1),
+        threads_from.load(std::memory_order_relaxed));
 }
 
 DecimalFold FoldDecimal(std::string_view text, Integer k) { return FoldWhole(text, k); }
@@ -251,6 +268,7 @@ void SetDigitPass(DigitPass pass)
 {
     vector_pass = pass.vector;
     threads_from = pass.threads_from;
+    most_parts = pass.parts;
 }
 
 }  // namespace fattorita

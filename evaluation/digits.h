@@ -50,18 +50,22 @@ private:
     std::uint64_t length_ = 0, trailing_digits_ = 0;
 };
 
-// The whole text; one long enough for it is split between two threads.
+// The whole text; one long enough for it is split between threads.
 DecimalFold FoldDecimal(std::string_view text, Integer k);
 DecimalFold FoldDecimal(std::u16string_view text, Integer k);
 
 // The characters 0 .. length - 1 of a text that fold(from, to) folds a
 // part at a time (nothing if it cannot): in one part, or, when the text is
-// long enough for it, in its two halves on two threads, joined.
+// long enough for it, in its two halves on two threads, each half in halves
+// again while it is long enough and there are processors for its parts,
+// joined. fold is called from several threads at once.
 using PartFolder = std::function<std::optional<DecimalFold>(std::uint64_t from, std::uint64_t to)>;
 std::optional<DecimalFold> FoldInHalves(std::uint64_t length, const PartFolder &fold);
 
 // How the pass runs: with the vector kernels where the processor has them,
-// and from what length a text is split between two threads. The default is
+// from what length a text (or a part of it) is split in halves on two
+// threads, and into how many parts at most (0: one a processor, up to
+// kMostParts; rounded down to a power of two). The default is
 // the fastest, and the programs never change it. It is the tests' seam, and
 // process-wide on purpose: the pass is chosen deep inside every fold, where
 // its callers (the run, the checker's reader) have no say, and the suites
@@ -71,7 +75,10 @@ std::optional<DecimalFold> FoldInHalves(std::uint64_t length, const PartFolder &
 struct DigitPass {
     bool vector = true;
     std::size_t threads_from = std::size_t(1) << 21;
+    unsigned parts = 0;
 };
+// Beyond eight threads the memory, not the folding, bounds the pass.
+inline constexpr unsigned kMostParts = 8;
 void SetDigitPass(DigitPass pass);
 
 }  // namespace fattorita

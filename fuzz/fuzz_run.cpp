@@ -72,8 +72,8 @@ public:
 // Divisors up to this value are checked in microseconds.
 constexpr fattorita::Integer kCheapestAbove = 1 << 12;
 
-// Plain kernels, vector kernels, and every text split between two threads.
-constexpr fattorita::DigitPass kPasses[] = {{false, SIZE_MAX}, {true, SIZE_MAX}, {true, 0}};
+// Plain kernels, vector kernels, and every text split in eight parts on threads.
+constexpr fattorita::DigitPass kPasses[] = {{false, SIZE_MAX}, {true, SIZE_MAX}, {true, 0, fattorita::kMostParts}};
 
 }  // namespace
 
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (const auto large = literal::Convert(divisor); large && *large > kCheapestAbove) {
         // The digit pass with the large value itself, prime or not, against
         // the plain remainder: what the run computes with it, in each way
-        // the pass can read it (plain, vector, split between two threads),
+        // the pass can read it (plain, vector, split in parts on threads),
         // as bytes and as UTF-16. Under the sanitizers a thread costs far
         // more than the rest of an input: the threaded pass reads the
         // numbers of one length in 256, and every number is also split where

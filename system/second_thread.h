@@ -19,8 +19,11 @@
 
 namespace sys {
 
+// How many threads would run side by side, each on a processor of its own
+// (at least 1; 1 in the browser).
+unsigned Processors();
 // Whether a second thread would run beside this one on a processor of its own.
-bool HaveSecondProcessor();
+inline bool HaveSecondProcessor() { return Processors() >= 2; }
 
 // A second thread kept for many calls, where starting a thread for each
 // would cost more than the part it runs.

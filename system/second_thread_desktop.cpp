@@ -1,5 +1,6 @@
 #include "system/second_thread.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -26,7 +27,7 @@ void RunThenWait(const std::function<void()> &here, const std::function<std::exc
 
 }  // namespace
 
-bool HaveSecondProcessor() { return std::thread::hardware_concurrency() >= 2; }
+unsigned Processors() { return std::max(1U, std::thread::hardware_concurrency()); }
 
 SecondThread::SecondThread() : thread_([this] { Serve(); }) {}
 

@@ -8,7 +8,7 @@
 
 namespace sys {
 
-bool HaveSecondProcessor() { return false; }
+unsigned Processors() { return 1; }
 
 SecondThread::SecondThread()
 {

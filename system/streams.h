@@ -1,5 +1,5 @@
 // The checker's standard streams as the system has them: what a stream is
-// (a regular file, a pipe, anything else), offset reads that two threads can
+// (a regular file, a pipe, anything else), offset reads that threads can
 // share, writes, and a file copied to an output by the system itself.
 //
 // Bytes go in and out as they are, with no line-ending translation; a

@@ -300,7 +300,7 @@ TEST(CliUsageTest, WrongArgumentsGiveUsageAndStatus64)
 TEST(CliInputTest, LongNumberOnStandardInput)
 {
     // Far beyond what a shell argument can carry, and long enough for the
-    // checker to read it on two threads.
+    // checker to read it on threads.
     std::string number(3000000, '3');
     number += "1";
     for (const In in : {In::File, In::Pipe}) {
