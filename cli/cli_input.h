@@ -3,11 +3,12 @@
 // a shell or an editor leaves it, is not part of the number.
 //
 // A regular file is read in pieces that stay in the processor's cache, a
-// long one by two threads, each its half, and never held whole: the
-// sentence copies it from the file to the output. Anything else (a pipe, a
-// terminal) is read once into one buffer that grows, each piece folded while
-// it is fresh, since it cannot be read twice; once a character that is no
-// digit has been read, no more of it is kept.
+// long one by a thread a processor (up to eight), each its part, and never
+// held whole: the sentence copies it from the file to the output (by the
+// system: sendfile, or to a device from a mapping of the file). Anything
+// else (a pipe, a terminal) is read once into one buffer that grows, each
+// piece folded while it is fresh, since it cannot be read twice; once a
+// character that is no digit has been read, no more of it is kept.
 #pragma once
 
 #include "evaluation/digits.h"

@@ -1,6 +1,7 @@
 #include "system/streams.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,8 +81,51 @@ bool Stream::Write(const char *data, std::size_t size)
     return true;
 }
 
+namespace {
+
+// A device (a terminal, /dev/null) is written from a mapping of the file:
+// one that throws its bytes away never reads them, where sendfile would
+// bring every page through a pipe; a script that wants only the exit status
+// pays nothing for the sentence. The kernel, not this process, touches the
+// mapping, so a file cut short meanwhile fails the write instead of raising
+// SIGBUS; the size is looked at once more because a device that reads
+// nothing would not notice. Nothing when the mapping cannot be had.
+std::optional<Stream::Copy> WriteFromMapping(int out, int file, std::uint64_t offset, std::uint64_t size)
+{
+    struct stat info;
+    if (::fstat(out, &info) != 0 || !S_ISCHR(info.st_mode))
+        return std::nullopt;
+    const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const std::uint64_t skip = offset % page, end = offset + size;
+    const auto length = static_cast<std::size_t>(skip + size);
+    void *const mapped = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, file, static_cast<off_t>(offset - skip));
+    if (mapped == MAP_FAILED)
+        return std::nullopt;
+    const char *data = static_cast<const char *>(mapped) + skip;
+    Stream::Copy copy = Stream::Copy::kDone;
+    while (size > 0) {
+        const ssize_t written = ::write(out, data, static_cast<std::size_t>(std::min<std::uint64_t>(size, 1 << 30)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            copy = written < 0 && errno == EFAULT ? Stream::Copy::kShort : Stream::Copy::kFailed;
+            break;
+        }
+        data += written;
+        size -= static_cast<std::uint64_t>(written);
+    }
+    ::munmap(mapped, length);
+    if (copy == Stream::Copy::kDone && (::fstat(file, &info) != 0 || static_cast<std::uint64_t>(info.st_size) < end))
+        copy = Stream::Copy::kShort;
+    return copy;
+}
+
+}  // namespace
+
 Stream::Copy Stream::CopyFrom(const Stream &file, std::uint64_t offset, std::uint64_t size)
 {
+    if (const std::optional<Copy> copy = WriteFromMapping(Fd(native_), Fd(file.native_), offset, size))
+        return *copy;
     auto from = static_cast<off_t>(offset);
     while (size > 0) {
         const ssize_t sent

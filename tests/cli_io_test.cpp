@@ -28,7 +28,7 @@ std::string ReadFile(const std::string &path)
 
 // The checker's reading of its number, as a file and as a stream, against
 // the number as typed: the same fold, and the same text written back. The
-// suite runs again with every file and text split between two threads.
+// suite runs again with every file and text split in halves on threads.
 TEST(NumberInputTest, FileAndStreamGiveTheNumberAsTyped)
 {
     struct Case {
@@ -82,24 +82,56 @@ TEST(NumberInputTest, FileAndStreamGiveTheNumberAsTyped)
 
 // A file cut short after its number was read cannot be written out again:
 // that is a failure to read, not to write, whether the system copies the
-// file (Linux) or the checker reads and writes it (Windows).
+// file (Linux), writes it from a mapping to a device that may never read it,
+// or the checker reads and writes it (Windows).
 TEST(NumberInputTest, AFileCutShortAfterItsFoldIsAFailureToRead)
 {
     const native::TempDir dir;
-    std::ofstream(dir / "in", std::ios::binary) << "1001\n";
-    const sys::Stream::Native file = native::OpenToRead(dir / "in", 0);
+    for (const std::string &output : {dir / "out", native::NullDevice()}) {
+        SCOPED_TRACE(output);
+        std::ofstream(dir / "in", std::ios::binary) << "1001\n";
+        const sys::Stream::Native file = native::OpenToRead(dir / "in", 0);
+        const std::unique_ptr<cli::NumberInput> input = cli::NumberInput::Open(sys::Stream(file));
+        ASSERT_TRUE(input);
+        ASSERT_TRUE(input->Fold(7));
+        std::ofstream(dir / "in", std::ios::binary | std::ios::trunc) << "10";
+        {
+            const sys::Stream::Native written = native::OpenToWrite(output);
+            cli::Output out{sys::Stream(written)};
+            EXPECT_FALSE(input->WriteTo(out));
+            EXPECT_TRUE(out.Flush());  // nothing failed to be written
+            native::Close(written);
+        }
+        native::Close(file);
+    }
+}
+
+// To a terminal the number is written from a mapping of the file, which
+// starts at a page: a number that does not, and runs over many pages, is
+// shown as it stands in the file.
+TEST(NumberInputTest, AFileIsShownWholeOnATerminal)
+{
+    native::TerminalReader terminal;
+    if (!terminal.available())
+        GTEST_SKIP() << "no terminal to read back here";
+    std::string digits(300001, '0');
+    for (std::size_t i = 0; i < digits.size(); ++i)
+        digits[i] = static_cast<char>('0' + (i * 7 + i / 13) % 10);
+    const native::TempDir dir;
+    std::ofstream(dir / "in", std::ios::binary) << "skip" << digits << "\n";
+    const sys::Stream::Native file = native::OpenToRead(dir / "in", 4);
     const std::unique_ptr<cli::NumberInput> input = cli::NumberInput::Open(sys::Stream(file));
     ASSERT_TRUE(input);
     ASSERT_TRUE(input->Fold(7));
-    std::ofstream(dir / "in", std::ios::binary | std::ios::trunc) << "10";
     {
-        const sys::Stream::Native written = native::OpenToWrite(dir / "out");
-        cli::Output out{sys::Stream(written)};
-        EXPECT_FALSE(input->WriteTo(out));
-        EXPECT_TRUE(out.Flush());  // nothing failed to be written
-        native::Close(written);
+        cli::Output out{sys::Stream(terminal.writing_end())};
+        EXPECT_TRUE(input->WriteTo(out));
+        EXPECT_TRUE(out.Flush());
     }
     native::Close(file);
+    const std::string shown = terminal.Shown();
+    EXPECT_EQ(shown.size(), digits.size());
+    EXPECT_TRUE(shown == digits);
 }
 
 // The checker counts the places of its lines up in text: across every

@@ -6,8 +6,11 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -53,6 +56,8 @@ sys::Stream::Native OpenToWrite(const std::string &path)
 
 void Close(sys::Stream::Native stream) { ::CloseHandle(Handle(stream)); }
 
+std::string NullDevice() { return "NUL"; }
+
 PipeWriter::PipeWriter(std::string text)
 {
     HANDLE reading = nullptr, writing = nullptr;
@@ -77,6 +82,10 @@ PipeWriter::~PipeWriter()
         writer_.join();
 }
 
+TerminalReader::TerminalReader() = default;
+TerminalReader::~TerminalReader() = default;
+std::string TerminalReader::Shown() { return shown_; }
+
 #else
 
 sys::Stream::Native OpenToRead(const std::string &path, std::uint64_t position)
@@ -92,6 +101,8 @@ sys::Stream::Native OpenToWrite(const std::string &path)
 }
 
 void Close(sys::Stream::Native stream) { ::close(static_cast<int>(stream)); }
+
+std::string NullDevice() { return "/dev/null"; }
 
 PipeWriter::PipeWriter(std::string text)
 {
@@ -116,6 +127,51 @@ PipeWriter::~PipeWriter()
     ::close(static_cast<int>(reading_));  // a writer still writing fails and ends
     if (writer_.joinable())
         writer_.join();
+}
+
+TerminalReader::TerminalReader()
+{
+    const int screen = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (screen < 0)
+        return;
+    const char *name = ::grantpt(screen) == 0 && ::unlockpt(screen) == 0 ? ::ptsname(screen) : nullptr;
+    const int terminal = name ? ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    termios mode;
+    if (terminal < 0 || ::tcgetattr(terminal, &mode) != 0) {
+        if (terminal >= 0)
+            ::close(terminal);
+        ::close(screen);
+        return;
+    }
+    ::cfmakeraw(&mode);  // the bytes as written, no line ending made "\r\n"
+    ::tcsetattr(terminal, TCSANOW, &mode);
+    writing_ = terminal;
+    // The screen's end reads until the terminal is closed (then it fails).
+    reader_ = std::thread([this, screen] {
+        char piece[65536];
+        for (;;) {
+            const ssize_t got = ::read(screen, piece, sizeof piece);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            shown_.append(piece, static_cast<std::size_t>(got));
+        }
+        ::close(screen);
+    });
+}
+
+TerminalReader::~TerminalReader() { Shown(); }
+
+std::string TerminalReader::Shown()
+{
+    if (writing_ != -1) {
+        ::close(static_cast<int>(writing_));
+        writing_ = -1;
+    }
+    if (reader_.joinable())
+        reader_.join();
+    return shown_;
 }
 
 #endif

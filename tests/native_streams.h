@@ -27,6 +27,8 @@ private:
 sys::Stream::Native OpenToRead(const std::string &path, std::uint64_t position);
 sys::Stream::Native OpenToWrite(const std::string &path);
 void Close(sys::Stream::Native stream);
+// The device that takes every byte and keeps none.
+std::string NullDevice();
 
 // Writes the text into a pipe from a thread of its own, so that a reader
 // that takes its time cannot block the writer.
@@ -41,6 +43,26 @@ public:
 private:
     sys::Stream::Native reading_ = -1;
     std::thread writer_;
+};
+
+// A terminal (Linux: a pseudo-terminal in raw mode) whose screen a thread of
+// its own reads, so that a writer that fills it cannot block. Not on
+// Windows, whose console is no stream a test can read back.
+class TerminalReader {
+public:
+    TerminalReader();
+    ~TerminalReader();
+    TerminalReader(const TerminalReader &) = delete;
+    TerminalReader &operator=(const TerminalReader &) = delete;
+    bool available() const { return writing_ != -1; }
+    sys::Stream::Native writing_end() const { return writing_; }
+    // Closes the terminal: what was written to it.
+    std::string Shown();
+
+private:
+    sys::Stream::Native writing_ = -1;
+    std::thread reader_;
+    std::string shown_;
 };
 
 }  // namespace native
