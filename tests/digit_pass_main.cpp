@@ -1,6 +1,8 @@
 // The tests' main: --digit-pass=scalar, vector or threaded runs every test
 // with that pass forced on (threaded: every text of two characters or more
-// split in halves on threads, down to eight parts, whatever the processors),
+// split in halves on threads, down to four parts whatever the processors:
+// halves of halves, so that every kind of join is made; eight would start
+// twice the threads, which under Wine costs minutes and tests nothing more),
 // so that one table checks each way the digits can be read. Without it the pass is the program's own.
 
 #include "evaluation/digits.h"
@@ -24,7 +26,7 @@ int main(int argc, char **argv)
         } else if (pass == "vector") {
             fattorita::SetDigitPass({.vector = true, .threads_from = SIZE_MAX});
         } else if (pass == "threaded") {
-            fattorita::SetDigitPass({.vector = true, .threads_from = 0, .parts = fattorita::kMostParts});
+            fattorita::SetDigitPass({.vector = true, .threads_from = 0, .parts = 4});
         } else {
             std::fprintf(stderr, "unknown digit pass %.*s (scalar, vector, threaded)\n", int(pass.size()), pass.data());
             return 64;
