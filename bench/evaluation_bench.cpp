@@ -39,11 +39,14 @@ const std::string &RandomDigits(std::size_t length)
 class CountingListing final : public fattorita::Listing {
 public:
     void Clear() override { bytes = 0; }
-    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k) override
+    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues,
+        fattorita::Integer k) override
     {
         char line[fattorita::kMaxPowerLineLength];
         for (const fattorita::Integer residue : residues)
-            bytes += static_cast<std::size_t>(fattorita::WritePowerLine(line, first++, residue, k) - line) + 1;
+            bytes += static_cast<std::size_t>(
+                         fattorita::WritePowerLine(line, first++, residue, k) - line)
+                + 1;
     }
     std::size_t bytes = 0;
 };
@@ -116,13 +119,25 @@ void DigitArgs(benchmark::internal::Benchmark *b, std::int64_t max_length)
 BENCHMARK(Run)->Apply([](auto *b) { DigitArgs(b, 10000000); });
 BENCHMARK(Horner)->Apply([](auto *b) { DigitArgs(b, 10000000); });
 BENCHMARK(Literal)->Apply([](auto *b) { DigitArgs(b, 10000); });
-BENCHMARK(Pass)->ArgsProduct({{10000000}, {0, 1, 2}})->ArgNames({"L", "pass"})->Unit(benchmark::kMillisecond);
-BENCHMARK(DivisorCheck)->ArgName("k")->Arg(46337)->Arg(1000003)->Arg(2147483647)->Unit(benchmark::kMillisecond);
+BENCHMARK(Pass)
+    ->ArgsProduct({{10000000}, {0, 1, 2}})
+    ->ArgNames({"L", "pass"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(DivisorCheck)
+    ->ArgName("k")
+    ->Arg(46337)
+    ->Arg(1000003)
+    ->Arg(2147483647)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainWilson)->ArgName("k")->Arg(46337)->Arg(1000003)->Unit(benchmark::kMillisecond);
 // About ten seconds a run: once is enough.
 BENCHMARK(PlainWilson)->ArgName("k")->Arg(2147483647)->Iterations(1)->Unit(benchmark::kMillisecond);
 // A whole evaluation with the largest divisor the conversion accepts.
-BENCHMARK(Run)->Args({1000, 2147483647})->Args({1000, 2147483629})->ArgNames({"L", "k"})->Unit(benchmark::kMillisecond);
+BENCHMARK(Run)
+    ->Args({1000, 2147483647})
+    ->Args({1000, 2147483629})
+    ->ArgNames({"L", "k"})
+    ->Unit(benchmark::kMillisecond);
 
 // Keeps every run's time so that the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -139,7 +154,8 @@ public:
     {
         const auto s = times.find(slow), f = times.find(fast);
         if (s != times.end() && f != times.end())
-            std::printf("  %-34s / %-30s %10.1f\n", slow.c_str(), fast.c_str(), s->second / f->second);
+            std::printf(
+                "  %-34s / %-30s %10.1f\n", slow.c_str(), fast.c_str(), s->second / f->second);
     }
 
     std::map<std::string, double> times;

@@ -20,8 +20,8 @@ constexpr qint64 kLines = 10'000'000;
 // "10^n = 1 (mod 7)" for every n, made when asked for.
 std::shared_ptr<GeneratedLines> PowerLines()
 {
-    return std::make_shared<GeneratedLines>(
-        kLines, 22, [](qint64 n) { return QStringLiteral("10^%1 = 1 (mod 7)").arg(n, 7, 10, QChar(u'0')); });
+    return std::make_shared<GeneratedLines>(kLines, 22,
+        [](qint64 n) { return QStringLiteral("10^%1 = 1 (mod 7)").arg(n, 7, 10, QChar(u'0')); });
 }
 
 double PeakMiB()

@@ -35,11 +35,13 @@ std::unique_ptr<NumberInput> NumberInput::Open(sys::Stream stream)
     case sys::Stream::Kind::kFile:
         if (const std::optional<sys::Stream::Extent> extent = stream.FileExtent()) {
             char last[2];
-            const std::uint64_t tail = std::max(extent->position, extent->end - std::min<std::uint64_t>(extent->end, 2));
+            const std::uint64_t tail
+                = std::max(extent->position, extent->end - std::min<std::uint64_t>(extent->end, 2));
             const auto wanted = static_cast<std::size_t>(extent->end - tail);
             if (stream.ReadAt(last, wanted, tail) != wanted)
                 return nullptr;
-            return std::make_unique<FileNumber>(stream, extent->position, extent->end - LineEnding(last, wanted));
+            return std::make_unique<FileNumber>(
+                stream, extent->position, extent->end - LineEnding(last, wanted));
         }
         break;
     case sys::Stream::Kind::kPipe:
@@ -60,13 +62,14 @@ std::optional<DecimalFold> FileNumber::Fold(fattorita::Integer k)
     });
 }
 
-std::optional<DecimalFold> FileNumber::FoldRange(fattorita::Integer k, std::uint64_t from, std::uint64_t to) const
+std::optional<DecimalFold> FileNumber::FoldRange(
+    fattorita::Integer k, std::uint64_t from, std::uint64_t to) const
 {
     DecimalFold fold(k);
     const std::unique_ptr<char[]> piece(new char[kFilePiece]);
     while (from < to) {
-        const std::optional<std::size_t> got
-            = file_.ReadAt(piece.get(), static_cast<std::size_t>(std::min<std::uint64_t>(kFilePiece, to - from)), from);
+        const std::optional<std::size_t> got = file_.ReadAt(piece.get(),
+            static_cast<std::size_t>(std::min<std::uint64_t>(kFilePiece, to - from)), from);
         if (!got || *got == 0)
             return std::nullopt;  // unreadable, or shorter than it was
         fold.Add(std::string_view(piece.get(), *got));

@@ -40,14 +40,20 @@ public:
 // A regular file, from start to end (the line ending left out).
 class FileNumber final : public NumberInput {
 public:
-    FileNumber(sys::Stream file, std::uint64_t start, std::uint64_t end) : file_(file), start_(start), end_(end) {}
+    FileNumber(sys::Stream file, std::uint64_t start, std::uint64_t end)
+        : file_(file),
+          start_(start),
+          end_(end)
+    {
+    }
 
     std::optional<fattorita::DecimalFold> Fold(fattorita::Integer k) override;
     bool WriteTo(Output &out) const override;
 
 private:
     // The bytes from..to in pieces, on this thread.
-    std::optional<fattorita::DecimalFold> FoldRange(fattorita::Integer k, std::uint64_t from, std::uint64_t to) const;
+    std::optional<fattorita::DecimalFold> FoldRange(
+        fattorita::Integer k, std::uint64_t from, std::uint64_t to) const;
 
     sys::Stream file_;
     std::uint64_t start_, end_;

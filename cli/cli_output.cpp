@@ -44,8 +44,8 @@ bool Output::PutFile(const sys::Stream &file, std::uint64_t from, std::uint64_t 
 bool Output::CopyByReading(const sys::Stream &file, std::uint64_t from, std::uint64_t size)
 {
     while (size > 0 && !failed_) {
-        const std::optional<std::size_t> got
-            = file.ReadAt(buffer_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(size, kSize)), from);
+        const std::optional<std::size_t> got = file.ReadAt(
+            buffer_.get(), static_cast<std::size_t>(std::min<std::uint64_t>(size, kSize)), from);
         if (!got || *got == 0)
             return false;
         WriteAll(buffer_.get(), *got);
@@ -77,7 +77,8 @@ void Output::WriteAll(const char *data, std::size_t size)
         failed_ = true;
 }
 
-void OutputListing::AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k)
+void OutputListing::AppendPowers(
+    std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k)
 {
     if (k != k_) {
         k_ = k;

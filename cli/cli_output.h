@@ -51,7 +51,8 @@ public:
     explicit OutputListing(Output &out) : out_(out) {}
 
     void Clear() override {}
-    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k) override;
+    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues,
+        fattorita::Integer k) override;
 
 private:
     void CountUp();  // the digits of the next place: the last one plus 1

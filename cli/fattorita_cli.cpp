@@ -29,14 +29,15 @@ enum ExitStatus {
     kExitIoFailure = 74,    // EX_IOERR
 };
 
-constexpr std::string_view kUsage = "Uso: fattorita-cli NUMERO DIVISORE\n"
-                                    "     fattorita-cli - DIVISORE\n"
-                                    "     fattorita-cli --help | --version\n"
-                                    "Verifica se NUMERO è divisibile per il numero primo DIVISORE e\n"
-                                    "scrive le congruenze delle potenze di 10, poi SI o NO e la frase.\n"
-                                    "Con - al posto di NUMERO il numero si legge dallo standard input.\n"
-                                    "Stato di uscita: 0 SI, 1 NO, 2 dati non validi, 64 uso errato,\n"
-                                    "71 memoria insufficiente, 74 errore di lettura o di scrittura.\n";
+constexpr std::string_view kUsage
+    = "Uso: fattorita-cli NUMERO DIVISORE\n"
+      "     fattorita-cli - DIVISORE\n"
+      "     fattorita-cli --help | --version\n"
+      "Verifica se NUMERO è divisibile per il numero primo DIVISORE e\n"
+      "scrive le congruenze delle potenze di 10, poi SI o NO e la frase.\n"
+      "Con - al posto di NUMERO il numero si legge dallo standard input.\n"
+      "Stato di uscita: 0 SI, 1 NO, 2 dati non validi, 64 uso errato,\n"
+      "71 memoria insufficiente, 74 errore di lettura o di scrittura.\n";
 
 constexpr std::string_view kVersion = "fattorita-cli (Fattorità) " FATTORITA_VERSION "\n";
 constexpr std::string_view kCannotRead = "Impossibile leggere il numero dallo standard input.\n";
@@ -71,7 +72,8 @@ int Answer(std::string_view text)
 bool LooksLikeOption(std::string_view arg)
 {
     const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    return (arg.size() > 2 && arg.starts_with("--")) || (arg.size() >= 2 && arg[0] == '-' && letter(arg[1]));
+    return (arg.size() > 2 && arg.starts_with("--"))
+        || (arg.size() >= 2 && arg[0] == '-' && letter(arg[1]));
 }
 
 int Run(const std::vector<std::string> &args);
@@ -108,7 +110,8 @@ int Run(const std::vector<std::string> &args)
         else
             operands.push_back(args[i]);
     }
-    if (options.size() == 1 && operands.empty() && !only_operands && (options[0] == "--help" || options[0] == "--version"))
+    if (options.size() == 1 && operands.empty() && !only_operands
+        && (options[0] == "--help" || options[0] == "--version"))
         return Answer(options[0] == "--help" ? kUsage : kVersion);
     if (!options.empty() || operands.size() != 2) {
         ToStandardError(kUsage);

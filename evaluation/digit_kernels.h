@@ -13,7 +13,8 @@ struct DigitKernels {
     // (r 10^n + the value of the n characters from p) mod m, for r below m.
     // Clears digits when one of the characters is not a digit; the residue
     // is then of no use.
-    numtheory::Residue (*fold)(numtheory::Modulus m, numtheory::Residue r, const char *p, std::size_t n, bool &digits);
+    numtheory::Residue (*fold)(
+        numtheory::Modulus m, numtheory::Residue r, const char *p, std::size_t n, bool &digits);
     numtheory::Residue (*fold16)(
         numtheory::Modulus m, numtheory::Residue r, const char16_t *p, std::size_t n, bool &digits);
     // How many of the n characters from p are digits, counted back from the last.

@@ -80,7 +80,8 @@ bool AreSixtyFourDigits(const char *p)
     const __m128i zeros = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9);
     __m128i differ = _mm_setzero_si128();
     for (int i = 0; i < 64; i += 16) {
-        const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)), zeros);
+        const __m128i d
+            = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i)), zeros);
         differ = _mm_or_si128(differ, _mm_xor_si128(d, _mm_min_epu8(d, nine)));
     }
     return _mm_movemask_epi8(_mm_cmpeq_epi8(differ, _mm_setzero_si128())) == 0xFFFF;
@@ -200,7 +201,9 @@ const DigitKernels &ScalarDigitKernels()
     return kernels;
 }
 
-DecimalFold::DecimalFold(Integer k) : m_(static_cast<std::uint32_t>(k)), kernels_(&ChosenKernels()) {}
+DecimalFold::DecimalFold(Integer k) : m_(static_cast<std::uint32_t>(k)), kernels_(&ChosenKernels())
+{
+}
 
 template <class Char> void DecimalFold::AddPiece(std::basic_string_view<Char> piece)
 {
@@ -234,8 +237,8 @@ namespace {
 
 // The text from..to in 2^depth parts at most, halves on threads of their own
 // (on this one where a thread cannot be had).
-std::optional<DecimalFold> FoldTree(const PartFolder &fold, std::uint64_t from, std::uint64_t to, unsigned depth,
-    std::uint64_t split_from)
+std::optional<DecimalFold> FoldTree(const PartFolder &fold, std::uint64_t from, std::uint64_t to,
+    unsigned depth, std::uint64_t split_from)
 {
     const std::uint64_t length = to - from;
     if (depth == 0 || length < 2 || length < split_from)

@@ -42,7 +42,8 @@ AVX2 void SixteenDigitValues(__m256i low, __m256i high, __m256i &bad, std::uint6
     const __m256i zeros = _mm256_set1_epi8('0'), nine = _mm256_set1_epi8(9);
     low = _mm256_sub_epi8(low, zeros);
     high = _mm256_sub_epi8(high, zeros);
-    bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_subs_epu8(low, nine), _mm256_subs_epu8(high, nine)));
+    bad = _mm256_or_si256(
+        bad, _mm256_or_si256(_mm256_subs_epu8(low, nine), _mm256_subs_epu8(high, nine)));
     // Pairs of digits (10 a + b), pairs of those (100 a + b), in 32-bit lanes.
     const __m256i ten_one = _mm256_set1_epi16(0x010A), hundred_one = _mm256_set1_epi32(0x00010064);
     const __m256i low4 = _mm256_madd_epi16(_mm256_maddubs_epi16(low, ten_one), hundred_one);
@@ -51,9 +52,10 @@ AVX2 void SixteenDigitValues(__m256i low, __m256i high, __m256i &bad, std::uint6
     // of high), and pairs of those joined as 10^4 a + b: in each half, two
     // 8-digit values of low, then two of high. Each 64-bit lane then holds
     // one 16-digit value's two halves, the more significant first.
-    const __m256i eight = _mm256_madd_epi16(_mm256_packus_epi32(low4, high4), _mm256_set1_epi32(0x00012710));
-    const __m256i sixteen
-        = _mm256_add_epi64(_mm256_mul_epu32(eight, _mm256_set1_epi64x(100000000)), _mm256_srli_epi64(eight, 32));
+    const __m256i eight
+        = _mm256_madd_epi16(_mm256_packus_epi32(low4, high4), _mm256_set1_epi32(0x00012710));
+    const __m256i sixteen = _mm256_add_epi64(
+        _mm256_mul_epu32(eight, _mm256_set1_epi64x(100000000)), _mm256_srli_epi64(eight, 32));
     alignas(32) std::uint64_t lanes[4];
     _mm256_store_si256(reinterpret_cast<__m256i *>(lanes), sixteen);
     // Lanes: bytes 0-15, 32-47, 16-31, 48-63.
@@ -67,7 +69,8 @@ constexpr std::size_t kChains = 8;
 constexpr std::size_t kStride = 16 * kChains;
 
 // The strides of 128 characters.
-template <class Char> AVX2 inline Residue Strides(Modulus m, Residue r, const Char *p, std::size_t strides, bool &digits)
+template <class Char>
+AVX2 inline Residue Strides(Modulus m, Residue r, const Char *p, std::size_t strides, bool &digits)
 {
     // Chain j gathers the 16-digit blocks j, j + 8, ... of every stride,
     // the value is the sum of chain j times 10^(16 (7 - j)), and what came
@@ -108,8 +111,10 @@ AVX2 Residue Fold16(Modulus m, Residue r, const char16_t *p, std::size_t n, bool
 // Bit i set for each byte i of the 32 that is a digit.
 AVX2 std::uint32_t DigitMask(__m256i bytes)
 {
-    const __m256i over = _mm256_subs_epu8(_mm256_sub_epi8(bytes, _mm256_set1_epi8('0')), _mm256_set1_epi8(9));
-    return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(over, _mm256_setzero_si256())));
+    const __m256i over
+        = _mm256_subs_epu8(_mm256_sub_epi8(bytes, _mm256_set1_epi8('0')), _mm256_set1_epi8(9));
+    return static_cast<std::uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(over, _mm256_setzero_si256())));
 }
 
 template <class Char> AVX2 inline std::size_t TrailingBy32(const Char *p, std::size_t n)

@@ -26,7 +26,10 @@ using numtheory::Residue;
 
 // 16 characters from p as 16 bytes, in order.
 v128_t Bytes(const char *p) { return wasm_v128_load(p); }
-v128_t Bytes(const char16_t *p) { return wasm_u8x16_narrow_i16x8(wasm_v128_load(p), wasm_v128_load(p + 8)); }
+v128_t Bytes(const char16_t *p)
+{
+    return wasm_u8x16_narrow_i16x8(wasm_v128_load(p), wasm_v128_load(p + 8));
+}
 
 // The 16 bytes less '0' as eight 2-digit values (10 a + b) in 16-bit lanes;
 // what is not a digit shows in bad.
@@ -34,12 +37,16 @@ v128_t DigitPairs(v128_t bytes, v128_t &bad)
 {
     const v128_t digits = wasm_i8x16_sub(bytes, wasm_i8x16_splat('0'));
     bad = wasm_v128_or(bad, wasm_u8x16_sub_sat(digits, wasm_i8x16_splat(9)));
-    const v128_t first = wasm_v128_and(digits, wasm_i16x8_splat(0x00FF));  // the earlier digit of each pair
+    const v128_t first
+        = wasm_v128_and(digits, wasm_i16x8_splat(0x00FF));  // the earlier digit of each pair
     return wasm_i16x8_add(wasm_i16x8_mul(first, wasm_i16x8_splat(10)), wasm_u16x8_shr(digits, 8));
 }
 
 // Pairs of 2-digit values as 4-digit ones (100 a + b), in 32-bit lanes.
-v128_t DigitQuads(v128_t pairs) { return wasm_i32x4_dot_i16x8(pairs, wasm_i32x4_splat(0x00010064)); }
+v128_t DigitQuads(v128_t pairs)
+{
+    return wasm_i32x4_dot_i16x8(pairs, wasm_i32x4_splat(0x00010064));
+}
 
 // The 32 characters from p as four 8-digit values (10^4 a + b), in order.
 template <class Char> v128_t DigitOctets(const Char *p, v128_t &bad)
@@ -63,7 +70,8 @@ constexpr std::size_t kChains = 8;
 constexpr std::size_t kStride = 16 * kChains;
 
 // The strides of 128 characters.
-template <class Char> Residue Strides(Modulus m, Residue r, const Char *p, std::size_t strides, bool &digits)
+template <class Char>
+Residue Strides(Modulus m, Residue r, const Char *p, std::size_t strides, bool &digits)
 {
     // Chain j gathers the 16-digit blocks j, j + 8, ... of every stride,
     // the value is the sum of chain j times 10^(16 (7 - j)), and what came
@@ -105,7 +113,8 @@ Residue Fold16(Modulus m, Residue r, const char16_t *p, std::size_t n, bool &dig
 std::uint16_t DigitMask(v128_t bytes)
 {
     const v128_t digits = wasm_i8x16_sub(bytes, wasm_i8x16_splat('0'));
-    return static_cast<std::uint16_t>(wasm_i8x16_bitmask(wasm_u8x16_le(digits, wasm_i8x16_splat(9))));
+    return static_cast<std::uint16_t>(
+        wasm_i8x16_bitmask(wasm_u8x16_le(digits, wasm_i8x16_splat(9))));
 }
 
 template <class Char> std::size_t TrailingBy16(const Char *p, std::size_t n)
@@ -141,7 +150,10 @@ const DigitKernels *Simd128DigitKernels()
 
 namespace fattorita {
 
-const DigitKernels *Simd128DigitKernels() { return nullptr; }  // not built for WebAssembly's vectors
+const DigitKernels *Simd128DigitKernels()
+{
+    return nullptr;
+}  // not built for WebAssembly's vectors
 
 }  // namespace fattorita
 

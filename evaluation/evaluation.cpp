@@ -20,16 +20,21 @@ char *WritePowerLine(char *out, std::uint64_t place, Integer residue, Integer k)
     return out;
 }
 
-std::string_view VerdictMiddle(bool divisible) { return divisible ? " è divisibile per " : " non è divisibile per "; }
+std::string_view VerdictMiddle(bool divisible)
+{
+    return divisible ? " è divisibile per " : " non è divisibile per ";
+}
 
 std::string_view VerdictText(bool divisible) { return divisible ? "SI" : "NO"; }
 
-bool Evaluation::ListResidues(std::uint64_t first, std::span<const Integer> residues, Integer k, Listing &listing)
+bool Evaluation::ListResidues(
+    std::uint64_t first, std::span<const Integer> residues, Integer k, Listing &listing)
 {
     if (state_.PeriodClosed)
         return false;
     const auto closing = std::find(residues.begin(), residues.end(), state_.FirstResidue);
-    listing.AppendPowers(first, residues.first(static_cast<std::size_t>(closing - residues.begin())), k);
+    listing.AppendPowers(
+        first, residues.first(static_cast<std::size_t>(closing - residues.begin())), k);
     state_.PeriodClosed = closing != residues.end();
     return !state_.PeriodClosed;
 }
@@ -38,23 +43,28 @@ Integer Evaluation::PowerResidue(Integer base, Integer exp, Integer k, Listing &
 {
     // Square and multiply: the same residue as exp multiplications by base.
     const numtheory::Modulus m(static_cast<std::uint32_t>(k));
-    const auto r
-        = static_cast<Integer>(m.Pow(m.Reduce(static_cast<std::uint64_t>(base)), static_cast<std::uint64_t>(exp)));
+    const auto r = static_cast<Integer>(
+        m.Pow(m.Reduce(static_cast<std::uint64_t>(base)), static_cast<std::uint64_t>(exp)));
     ListResidues(static_cast<std::uint64_t>(exp), std::span(&r, 1), k, listing);
     return r;
 }
 
-Decision Evaluation::Decide(std::string_view number_text, std::string_view divisor_text, Listing &listing)
+Decision Evaluation::Decide(
+    std::string_view number_text, std::string_view divisor_text, Listing &listing)
 {
-    return Decide([number_text](Integer k) { return FoldDecimal(number_text, k); }, divisor_text, listing);
+    return Decide(
+        [number_text](Integer k) { return FoldDecimal(number_text, k); }, divisor_text, listing);
 }
 
-Decision Evaluation::Decide(std::u16string_view number_text, std::string_view divisor_text, Listing &listing)
+Decision Evaluation::Decide(
+    std::u16string_view number_text, std::string_view divisor_text, Listing &listing)
 {
-    return Decide([number_text](Integer k) { return FoldDecimal(number_text, k); }, divisor_text, listing);
+    return Decide(
+        [number_text](Integer k) { return FoldDecimal(number_text, k); }, divisor_text, listing);
 }
 
-Decision Evaluation::Decide(const NumberFolder &fold_number, std::string_view divisor_text, Listing &listing)
+Decision Evaluation::Decide(
+    const NumberFolder &fold_number, std::string_view divisor_text, Listing &listing)
 {
     listing.Clear();
     const std::optional<Integer> divisor = CheckDivisor(divisor_text);
@@ -97,7 +107,8 @@ void Evaluation::ListPlaces(std::uint64_t places, Integer k, Listing &listing)
 
     Integer batch[kBatch];
     for (std::uint64_t first = 1; first < places; first += kBatch) {
-        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(kBatch, places - first));
+        const auto count
+            = static_cast<std::size_t>(std::min<std::uint64_t>(kBatch, places - first));
         for (std::size_t i = 0; i < count; i += kLanes) {
             for (std::size_t j = 0; j < kLanes; ++j) {
                 batch[i + j] = static_cast<Integer>(lane[j]);

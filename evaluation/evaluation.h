@@ -33,7 +33,8 @@ class Listing {
 public:
     virtual ~Listing() = default;
     virtual void Clear() = 0;
-    virtual void AppendPowers(std::uint64_t first, std::span<const Integer> residues, Integer k) = 0;
+    virtual void AppendPowers(std::uint64_t first, std::span<const Integer> residues, Integer k)
+        = 0;
 };
 
 // The two fields that govern the listing across the places of one run.
@@ -98,13 +99,15 @@ public:
     // bad character the lines of the places to its right stay in the
     // listing. The number may also come as UTF-16, read where it lies.
     Decision Decide(std::string_view number_text, std::string_view divisor_text, Listing &listing);
-    Decision Decide(std::u16string_view number_text, std::string_view divisor_text, Listing &listing);
+    Decision Decide(
+        std::u16string_view number_text, std::string_view divisor_text, Listing &listing);
 
     // The same run for a number that the caller reads as it folds it, once
     // the divisor is known (the checker, from its standard input):
     // fold_number(k) gives the fold of the whole number text.
     using NumberFolder = std::function<DecimalFold(Integer k)>;
-    Decision Decide(const NumberFolder &fold_number, std::string_view divisor_text, Listing &listing);
+    Decision Decide(
+        const NumberFolder &fold_number, std::string_view divisor_text, Listing &listing);
 
 private:
     // Lists the places 0 .. places - 1 until the period closes. Places are
@@ -114,7 +117,8 @@ private:
     // The lines of the places first, first + 1, ... with these residues,
     // each while the period is open: a residue equal to FirstResidue closes
     // it first. Whether it is still open.
-    bool ListResidues(std::uint64_t first, std::span<const Integer> residues, Integer k, Listing &listing);
+    bool ListResidues(
+        std::uint64_t first, std::span<const Integer> residues, Integer k, Listing &listing);
 
     ListingState state_;
 };

@@ -73,6 +73,9 @@ std::optional<Integer> ToInteger(std::string_view text)
     }
 }
 
-char *WriteDecimal(char *out, std::uint64_t value) { return std::to_chars(out, out + kMaxDecimalLength, value).ptr; }
+char *WriteDecimal(char *out, std::uint64_t value)
+{
+    return std::to_chars(out, out + kMaxDecimalLength, value).ptr;
+}
 
 }  // namespace fattorita

@@ -12,10 +12,11 @@ namespace {
 
 std::size_t DecimalLength(std::uint64_t value)
 {
-    constexpr std::uint64_t kPowers[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL,
-        100000000ULL, 1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
-        100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL, 1000000000000000000ULL,
-        10000000000000000000ULL};
+    constexpr std::uint64_t kPowers[]
+        = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL,
+            1000000000ULL, 10000000000ULL, 100000000000ULL, 1000000000000ULL, 10000000000000ULL,
+            100000000000000ULL, 1000000000000000ULL, 10000000000000000ULL, 100000000000000000ULL,
+            1000000000000000000ULL, 10000000000000000000ULL};
     // log10 from log2 (1233 / 4096 is just above log10(2)), then one
     // correction; value | 1 has the same digits and is never 0.
     const std::uint64_t v = value | 1;
@@ -40,7 +41,8 @@ void PowerListing::Clear()
 std::size_t PowerListing::LengthFor(std::size_t place_digits, Integer residue) const
 {
     // "10^" place " = " residue " (mod " k ")"
-    const std::size_t residue_digits = residue < 10 ? 1 : DecimalLength(static_cast<std::uint64_t>(residue));
+    const std::size_t residue_digits
+        = residue < 10 ? 1 : DecimalLength(static_cast<std::uint64_t>(residue));
     return 3 + place_digits + 3 + residue_digits + 6 + k_length_ + 1;
 }
 
@@ -107,7 +109,10 @@ private:
     std::uint64_t offset_;
 };
 
-PowerListing::Cursor PowerListing::FromBlockOf(std::uint64_t line) const { return Cursor(*this, line / kBlock); }
+PowerListing::Cursor PowerListing::FromBlockOf(std::uint64_t line) const
+{
+    return Cursor(*this, line / kBlock);
+}
 
 PowerListing::Cursor PowerListing::At(std::uint64_t line) const
 {
@@ -125,7 +130,10 @@ std::string PowerListing::Line(std::uint64_t line) const
     return std::string(text, WritePowerLine(text, line, Residue(line), k_));
 }
 
-std::size_t PowerListing::LineLength(std::uint64_t line) const { return LengthOf(line, Residue(line)); }
+std::size_t PowerListing::LineLength(std::uint64_t line) const
+{
+    return LengthOf(line, Residue(line));
+}
 
 std::uint64_t PowerListing::TextLength() const { return count_ == 0 ? 0 : end_offset_ - 1; }
 
@@ -138,14 +146,18 @@ PowerListing::Cursor PowerListing::Holding(std::uint64_t offset) const
 {
     // The last block that starts at or before offset, then line by line.
     const auto block = static_cast<std::uint64_t>(
-        std::upper_bound(block_offset_.begin(), block_offset_.end(), offset) - block_offset_.begin() - 1);
+        std::upper_bound(block_offset_.begin(), block_offset_.end(), offset) - block_offset_.begin()
+        - 1);
     Cursor cursor = FromBlockOf(block * kBlock);
     while (cursor.line() + 1 < count_ && offset >= cursor.next_offset())
         cursor.Next();
     return cursor;
 }
 
-std::uint64_t PowerListing::LineAt(std::uint64_t offset) const { return count_ == 0 ? 0 : Holding(offset).line(); }
+std::uint64_t PowerListing::LineAt(std::uint64_t offset) const
+{
+    return count_ == 0 ? 0 : Holding(offset).line();
+}
 
 std::string PowerListing::Text(std::uint64_t from, std::uint64_t to) const
 {
@@ -160,7 +172,8 @@ std::string PowerListing::Text(std::uint64_t from, std::uint64_t to) const
         *end++ = '\n';
         const std::uint64_t start = cursor.offset();
         const std::uint64_t skip = from > start ? from - start : 0;
-        const std::uint64_t take = std::min(static_cast<std::uint64_t>(end - buffer), to - start) - skip;
+        const std::uint64_t take
+            = std::min(static_cast<std::uint64_t>(end - buffer), to - start) - skip;
         text.append(buffer + skip, static_cast<std::size_t>(take));
     }
     return text;

@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     case 3: {
         // Residue operations and one join, against wide arithmetic.
-        const std::uint32_t m = 1 + in.Next(4) % 2147483647u, a = in.Next(4) % m, b = in.Next(4) % m;
+        const std::uint32_t m = 1 + in.Next(4) % 2147483647u, a = in.Next(4) % m,
+                            b = in.Next(4) % m;
         const numtheory::Modulus modulus(m);
         Check(modulus.Add(a, b) == (std::uint64_t(a) + b) % m);
         Check(modulus.Sub(a, b) == (std::uint64_t(a) + m - b) % m);
@@ -97,8 +98,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             Check(inverse == 0);
         const std::uint32_t m2 = 2 + in.Next(2) % 65534;
         if (std::gcd(m, m2) == 1) {
-            const std::uint64_t x = (std::uint64_t(in.Next(4)) << 16 | in.Next(2)) % (std::uint64_t(m) * m2);
-            Check(numtheory::CrtJoin(m, m2).Join(x % m, static_cast<numtheory::Residue>(x % m2)) == x);
+            const std::uint64_t x
+                = (std::uint64_t(in.Next(4)) << 16 | in.Next(2)) % (std::uint64_t(m) * m2);
+            Check(numtheory::CrtJoin(m, m2).Join(x % m, static_cast<numtheory::Residue>(x % m2))
+                == x);
         }
         break;
     }

@@ -47,7 +47,8 @@ public:
         lines = 0;
         window.Clear();
     }
-    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k) override
+    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues,
+        fattorita::Integer k) override
     {
         Check(first == lines);
         for (const fattorita::Integer residue : residues) {
@@ -73,7 +74,8 @@ public:
 constexpr fattorita::Integer kCheapestAbove = 1 << 12;
 
 // Plain kernels, vector kernels, and every text split in eight parts on threads.
-constexpr fattorita::DigitPass kPasses[] = {{false, SIZE_MAX}, {true, SIZE_MAX}, {true, 0, fattorita::kMostParts}};
+constexpr fattorita::DigitPass kPasses[]
+    = {{false, SIZE_MAX}, {true, SIZE_MAX}, {true, 0, fattorita::kMostParts}};
 
 }  // namespace
 
@@ -81,10 +83,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string_view input(reinterpret_cast<const char *>(data), size);
     const std::size_t split = input.find('\n');
-    const std::string_view number = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
+    const std::string_view number
+        = split == std::string_view::npos ? std::string_view() : input.substr(split + 1);
 
     const std::optional<fattorita::Integer> value = literal::Convert(input);
-    if (value && !input.empty() && input.find_first_not_of(" +-0123456789") == std::string_view::npos) {
+    if (value && !input.empty()
+        && input.find_first_not_of(" +-0123456789") == std::string_view::npos) {
         // The rules read a decimal form as the C library does.
         Check(std::strtoll(std::string(input).c_str(), nullptr, 10) == *value);
     }
@@ -104,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             = digits ? number.size() : number.size() - 1 - number.find_last_not_of("0123456789");
         const std::uint64_t residue = digits ? reference::HornerResidue(number, K) : 0;
         const std::u16string wide(number.begin(), number.end());
-        const std::size_t split = number.empty() ? 0 : static_cast<unsigned char>(number[0]) * number.size() / 256;
+        const std::size_t split
+            = number.empty() ? 0 : static_cast<unsigned char>(number[0]) * number.size() / 256;
         const auto check = [&](const fattorita::DecimalFold &fold) {
             Check(fold.length() == number.size() && fold.all_digits() == digits);
             Check(fold.trailing_digits() == trailing);
@@ -135,11 +140,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Check(listing.window.LineCount() == listing.lines);
     if (listing.lines != 0)
         Check(listing.window.Line(listing.lines - 1)
-            == "10^" + std::to_string(listing.lines - 1) + " = " + std::to_string(listing.last) + " (mod "
-                + std::to_string(listing.last_k) + ")");
+            == "10^" + std::to_string(listing.lines - 1) + " = " + std::to_string(listing.last)
+                + " (mod " + std::to_string(listing.last_k) + ")");
     if (const auto *error = std::get_if<fattorita::InputError>(&outcome)) {
         Check(IsKnownMessage(error->message));
-        Check((error->message == fattorita::kDivisorRefused) == (error->focus == fattorita::Input::Divisor));
+        Check((error->message == fattorita::kDivisorRefused)
+            == (error->focus == fattorita::Input::Divisor));
         Check(error->message == fattorita::kNotANumber || listing.lines == 0);
         // Refused exactly when it is not a prime.
         Check((error->message == fattorita::kDivisorRefused)
@@ -149,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto &verdict = std::get<reference::Verdict>(outcome);
     Check(k && reference::IsPrime(static_cast<std::uint64_t>(*k)));
     Check(number.find_first_not_of("0123456789") == std::string_view::npos);
-    Check(verdict.divisible == (reference::HornerResidue(number, static_cast<std::uint64_t>(*k)) == 0));
+    Check(verdict.divisible
+        == (reference::HornerResidue(number, static_cast<std::uint64_t>(*k)) == 0));
     Check(verdict.sentence == literal::Sentence(verdict.divisible ? 0 : 1, number, divisor));
     Check(listing.lines != 0 && listing.lines <= number.size());
     return 0;

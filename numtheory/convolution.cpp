@@ -13,7 +13,8 @@ namespace {
 
 // Primes p = c 2^k + 1 with 3 as a primitive root, and their fields.
 constexpr std::array<std::uint32_t, 3> kPrimes = {998244353, 167772161, 469762049};
-constexpr std::array<Montgomery, 3> kFields = {Montgomery(kPrimes[0]), Montgomery(kPrimes[1]), Montgomery(kPrimes[2])};
+constexpr std::array<Montgomery, 3> kFields
+    = {Montgomery(kPrimes[0]), Montgomery(kPrimes[1]), Montgomery(kPrimes[2])};
 
 // Garner's join of residues r0, r1, r2 modulo the three primes into the
 // x below p0 p1 p2 they stand for: x = r0 + p0 t1 + p0 p1 t2 with
@@ -53,7 +54,8 @@ void Subsample(Convolver::Values &table, std::size_t longest)
 // Twiddles of every stage in one table: entries h .. 2h - 1 hold w^0 .. w^(h-1)
 // for w a primitive (2h)-th root of unity. One table serves every shorter
 // transform too.
-Convolver::Values Twiddles(const Montgomery &f, std::size_t length, std::pmr::memory_resource *memory)
+Convolver::Values Twiddles(
+    const Montgomery &f, std::size_t length, std::pmr::memory_resource *memory)
 {
     Convolver::Values table(length, memory);
     if (length < 2)
@@ -78,7 +80,8 @@ Convolver::Values Twiddles(const Montgomery &f, std::size_t length, std::pmr::me
 }
 
 // The same for the inverse root: w^-j = w^(2h - j) = -w^(h - j).
-Convolver::Values InverseTwiddles(const Montgomery &f, const Convolver::Values &twiddles, std::pmr::memory_resource *memory)
+Convolver::Values InverseTwiddles(
+    const Montgomery &f, const Convolver::Values &twiddles, std::pmr::memory_resource *memory)
 {
     const std::size_t length = twiddles.size();
     Convolver::Values table(length, memory);
@@ -92,7 +95,8 @@ Convolver::Values InverseTwiddles(const Montgomery &f, const Convolver::Values &
     return table;
 }
 
-void Forward(const ntt::Kernels &k, const Montgomery &f, const Convolver::Values &roots, Convolver::Values &a)
+void Forward(const ntt::Kernels &k, const Montgomery &f, const Convolver::Values &roots,
+    Convolver::Values &a)
 {
     const std::size_t n = a.size();
     for (std::size_t h = n / 2; h >= 8; h /= 2)
@@ -102,7 +106,8 @@ void Forward(const ntt::Kernels &k, const Montgomery &f, const Convolver::Values
 }
 
 // Not yet divided by n.
-void Backward(const ntt::Kernels &k, const Montgomery &f, const Convolver::Values &inverse_roots, Convolver::Values &a)
+void Backward(const ntt::Kernels &k, const Montgomery &f, const Convolver::Values &inverse_roots,
+    Convolver::Values &a)
 {
     const std::size_t n = a.size();
     k.backward_short_stages(f, a.data(), n, inverse_roots.data());
@@ -128,8 +133,8 @@ Convolver::Convolver(Modulus modulus, std::size_t max_length, std::pmr::memory_r
 {
 }
 
-Convolver::Convolver(
-    Modulus modulus, std::size_t max_length, const ntt::Kernels &kernels, std::pmr::memory_resource *memory)
+Convolver::Convolver(Modulus modulus, std::size_t max_length, const ntt::Kernels &kernels,
+    std::pmr::memory_resource *memory)
     : modulus_(modulus),
       max_length_(LengthFor(max_length)),
       kernels_(kernels),
@@ -158,7 +163,8 @@ void Convolver::Transform(const Values &operand, std::size_t length, Spectrum &s
         TransformModulo(i, operand, length, spectrum.values[i]);
 }
 
-void Convolver::TransformModulo(std::size_t i, const Values &operand, std::size_t length, Values &values) const
+void Convolver::TransformModulo(
+    std::size_t i, const Values &operand, std::size_t length, Values &values) const
 {
     const Montgomery &f = kFields[i];
     values.resize(length);
@@ -167,8 +173,8 @@ void Convolver::TransformModulo(std::size_t i, const Values &operand, std::size_
     Forward(length >= kernels_.min_length ? kernels_ : ntt::ScalarKernels(), f, roots_[i], values);
 }
 
-void Convolver::Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last, Values &out,
-    std::size_t thread) const
+void Convolver::Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last,
+    Values &out, std::size_t thread) const
 {
     const std::size_t length = a.length();
     Require(first <= last && last < length && b.length() == length && thread < kThreads,
@@ -181,8 +187,8 @@ void Convolver::Product(const Spectrum &a, const Spectrum &b, std::size_t first,
     Join(work, out);
 }
 
-void Convolver::Product(
-    const Spectrum &a, const Values &b, std::size_t first, std::size_t last, Values &out, std::size_t thread) const
+void Convolver::Product(const Spectrum &a, const Values &b, std::size_t first, std::size_t last,
+    Values &out, std::size_t thread) const
 {
     const std::size_t length = a.length();
     Require(first <= last && last < length && b.size() <= length && thread < kThreads,
@@ -203,7 +209,8 @@ void Convolver::MultiplyModulo(std::size_t i, const Values &a, const Values &b, 
     const std::size_t length = a.size();
     const ntt::Kernels &k = length >= kernels_.min_length ? kernels_ : ntt::ScalarKernels();
     work.values.resize(length);
-    k.multiply(kFields[i], a.data(), b.data(), work.values.data(), length);  // b may be work.values itself
+    k.multiply(
+        kFields[i], a.data(), b.data(), work.values.data(), length);  // b may be work.values itself
     Backward(k, kFields[i], inverse_roots_[i], work.values);
 }
 
@@ -212,7 +219,8 @@ void Convolver::KeepModulo(std::size_t i, std::size_t first, std::size_t last, W
     // Out of Montgomery form and divided by the length in one product, by
     // 1 / length as it stands.
     const Montgomery &f = kFields[i];
-    const std::uint32_t scale = f.Out(f.Pow(f.In(static_cast<std::uint32_t>(work.values.size() % f.p)), f.p - 2));
+    const std::uint32_t scale
+        = f.Out(f.Pow(f.In(static_cast<std::uint32_t>(work.values.size() % f.p)), f.p - 2));
     Values &kept = work.residues[i];
     kept.resize(last - first + 1);
     kernels_.scale(f, work.values.data() + first, scale, kept.data(), kept.size());
@@ -224,15 +232,17 @@ void Convolver::Join(const Work &work, Values &out) const
     // one reduction.
     const Montgomery &f1 = kFields[1], &f2 = kFields[2];
     const Modulus m = modulus_;
-    const std::uint64_t p0 = m.Reduce(kPrimes[0]), p0p1 = m.Reduce(std::uint64_t(kPrimes[0]) * kPrimes[1]);
+    const std::uint64_t p0 = m.Reduce(kPrimes[0]),
+                        p0p1 = m.Reduce(std::uint64_t(kPrimes[0]) * kPrimes[1]);
     const std::array<Values, 3> &residues = work.residues;
     out.resize(residues[0].size());
     for (std::size_t j = 0; j < out.size(); ++j) {
         const std::uint32_t r0 = residues[0][j], r1 = residues[1][j], r2 = residues[2][j];
         // 8 p1 and 3 p2 exceed p0, and the sums stay below 2^31.
         const std::uint32_t t1 = f1.Mul(r1 + 8 * kPrimes[1] - r0, kGarner.t1_of_difference);
-        const std::uint32_t t2 = f2.Below(
-            f2.Mul(r2 + 3 * kPrimes[2] - r0, kGarner.t2_of_difference) + f2.Mul(t1, kGarner.t2_of_t1), f2.p);
+        const std::uint32_t t2 = f2.Below(f2.Mul(r2 + 3 * kPrimes[2] - r0, kGarner.t2_of_difference)
+                + f2.Mul(t1, kGarner.t2_of_t1),
+            f2.p);
         out[j] = m.Reduce(r0 + p0 * t1 + p0p1 * t2);
     }
 }

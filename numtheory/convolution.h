@@ -28,8 +28,8 @@ public:
 
     // For transforms of up to max_length points, with the fastest kernels
     // the processor runs unless others are given (the tests compare them).
-    explicit Convolver(
-        Modulus modulus, std::size_t max_length, std::pmr::memory_resource *memory = std::pmr::get_default_resource());
+    explicit Convolver(Modulus modulus, std::size_t max_length,
+        std::pmr::memory_resource *memory = std::pmr::get_default_resource());
     Convolver(Modulus modulus, std::size_t max_length, const ntt::Kernels &kernels,
         std::pmr::memory_resource *memory = std::pmr::get_default_resource());
 
@@ -62,11 +62,11 @@ public:
     // ordinary product when the length exceeds last and both operands'
     // lengths add up to at most length + first + 1: the wrapped-around terms
     // land below first.
-    void Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last, Values &out,
-        std::size_t thread = 0) const;
+    void Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last,
+        Values &out, std::size_t thread = 0) const;
     // The same with b not yet transformed, padded to a's length.
-    void Product(const Spectrum &a, const Values &b, std::size_t first, std::size_t last, Values &out,
-        std::size_t thread = 0) const;
+    void Product(const Spectrum &a, const Values &b, std::size_t first, std::size_t last,
+        Values &out, std::size_t thread = 0) const;
 
 private:
     // One transform's worth of work and the kept coefficients modulo each
@@ -74,14 +74,16 @@ private:
     // once; one for each thread.
     struct Work {
         explicit Work(std::pmr::memory_resource *memory)
-            : values(memory), residues{Values(memory), Values(memory), Values(memory)}
+            : values(memory),
+              residues{Values(memory), Values(memory), Values(memory)}
         {
         }
         Values values;
         std::array<Values, 3> residues;
     };
 
-    void TransformModulo(std::size_t prime, const Values &operand, std::size_t length, Values &values) const;
+    void TransformModulo(
+        std::size_t prime, const Values &operand, std::size_t length, Values &values) const;
     // work.values = the inverse transform of a b modulo the prime.
     void MultiplyModulo(std::size_t prime, const Values &a, const Values &b, Work &work) const;
     // Coefficients first..last of work.values into work.residues[prime].

@@ -56,7 +56,8 @@ void StartSecondThread(std::optional<SecondThread> &second)
 // of samples and the weights' spectrum.
 std::size_t BlockProductsMemory(std::uint32_t v)
 {
-    return SampleShifter::MemoryFor(v / 2) + 4 * (std::size_t(v) + 2) + 3 * Convolver::LengthFor(2 * (v / 2) + 1);
+    return SampleShifter::MemoryFor(v / 2) + 4 * (std::size_t(v) + 2)
+        + 3 * Convolver::LengthFor(2 * (v / 2) + 1);
 }
 
 // f_v(0), ..., f_v(v - 1) for f_v(x) = (vx + 1)...(vx + v), modulo p > v^2.
@@ -67,7 +68,8 @@ std::optional<std::vector<Residue>> BlockProducts(Modulus p, std::uint32_t v)
     // The last doubling shifts f_d with d <= v / 2.
     const SampleShifter shifter(p, v / 2, memory);
     const Residue inverse_v = p.Inv(v);
-    const auto factor = [&](std::uint64_t x, std::uint64_t j) { return p.Reduce(x * v + j); };  // vx + j
+    const auto factor
+        = [&](std::uint64_t x, std::uint64_t j) { return p.Reduce(x * v + j); };  // vx + j
 
     // Sized once for the largest step, so that no step allocates.
     Values f(memory), high(memory), moved(memory), moved_high(memory);
@@ -93,7 +95,8 @@ std::optional<std::vector<Residue>> BlockProducts(Modulus p, std::uint32_t v)
                 && shifter.Shift(weights, d, offset, moved);
         };
         const auto shift_high = [&](std::size_t thread) {
-            shifted_high = shifter.Shift(weights, d, p.Add(offset, static_cast<Residue>(d + 1)), moved_high, thread);
+            shifted_high = shifter.Shift(
+                weights, d, p.Add(offset, static_cast<Residue>(d + 1)), moved_high, thread);
         };
         if (second && d >= kSecondThreadFrom) {
             second->Run(shift_low, [&] { shift_high(1); });
@@ -210,7 +213,8 @@ Residue FactorialResidue(std::uint32_t n, std::uint32_t b)
 
     std::uint64_t residue = 0, modulus = 1;  // n! modulo the prime powers so far
     for (const PrimePower &power : Factorize(b)) {
-        const Residue r = power.exponent == 1 ? ModPrime(n, power.prime) : 0;  // see above: q^e divides n!
+        const Residue r
+            = power.exponent == 1 ? ModPrime(n, power.prime) : 0;  // see above: q^e divides n!
         residue = CrtJoin(modulus, power.value).Join(residue, r);
         modulus *= power.value;
     }

@@ -21,9 +21,11 @@ using Residue = std::uint32_t;
 constexpr std::uint64_t MulHigh(std::uint64_t x, std::uint64_t y)
 {
 #if defined(__wasm__)
-    const std::uint64_t x_low = x & 0xFFFFFFFF, x_high = x >> 32, y_low = y & 0xFFFFFFFF, y_high = y >> 32;
+    const std::uint64_t x_low = x & 0xFFFFFFFF, x_high = x >> 32, y_low = y & 0xFFFFFFFF,
+                        y_high = y >> 32;
     const std::uint64_t low_high = x_low * y_high, high_low = x_high * y_low;
-    const std::uint64_t middle = (x_low * y_low >> 32) + (low_high & 0xFFFFFFFF) + (high_low & 0xFFFFFFFF);
+    const std::uint64_t middle
+        = (x_low * y_low >> 32) + (low_high & 0xFFFFFFFF) + (high_low & 0xFFFFFFFF);
     return x_high * y_high + (low_high >> 32) + (high_low >> 32) + (middle >> 32);
 #else
     return static_cast<std::uint64_t>((UInt128(x) * y) >> 64);
@@ -31,7 +33,8 @@ constexpr std::uint64_t MulHigh(std::uint64_t x, std::uint64_t y)
 }
 
 // base^exp by repeated squaring, for any product and its one.
-template <class T, class Multiply> constexpr T SquareAndMultiply(T one, T base, std::uint64_t exp, Multiply mul)
+template <class T, class Multiply>
+constexpr T SquareAndMultiply(T one, T base, std::uint64_t exp, Multiply mul)
 {
     T result = one;
     for (; exp != 0; exp >>= 1) {
@@ -74,7 +77,8 @@ public:
 
     constexpr Residue Pow(Residue base, std::uint64_t exp) const
     {
-        return SquareAndMultiply(Reduce(1), base, exp, [this](Residue a, Residue b) { return Mul(a, b); });
+        return SquareAndMultiply(
+            Reduce(1), base, exp, [this](Residue a, Residue b) { return Mul(a, b); });
     }
 
     // The inverse of a when a and m are coprime, else 0.
@@ -103,14 +107,20 @@ private:
 // inverse of m1 modulo m2, computed once.
 class CrtJoin {
 public:
-    constexpr CrtJoin(std::uint64_t m1, std::uint32_t m2) : m1_(m1), m2_(m2), inverse_(m2_.Inv(m2_.Reduce(m1)))
+    constexpr CrtJoin(std::uint64_t m1, std::uint32_t m2)
+        : m1_(m1),
+          m2_(m2),
+          inverse_(m2_.Inv(m2_.Reduce(m1)))
     {
         if (inverse_ == 0 && m2 != 1)
             throw std::invalid_argument("the moduli of a join must be coprime");
     }
 
     // t, for a residue a modulo m1 (below 2^63) and b modulo m2.
-    constexpr Residue Step(std::uint64_t a, Residue b) const { return m2_.Mul(m2_.Sub(b, m2_.Reduce(a)), inverse_); }
+    constexpr Residue Step(std::uint64_t a, Residue b) const
+    {
+        return m2_.Mul(m2_.Sub(b, m2_.Reduce(a)), inverse_);
+    }
 
     // x itself; m1 m2 must fit in 64 bits.
     constexpr std::uint64_t Join(std::uint64_t a, Residue b) const { return a + m1_ * Step(a, b); }

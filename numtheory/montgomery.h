@@ -28,10 +28,19 @@ struct Montgomery {
         const std::uint32_t q = static_cast<std::uint32_t>(t) * neg_inverse;
         return static_cast<std::uint32_t>((t + std::uint64_t(q) * p) >> 32);
     }
-    constexpr std::uint32_t Below(std::uint32_t a, std::uint32_t bound) const { return a >= bound ? a - bound : a; }
+    constexpr std::uint32_t Below(std::uint32_t a, std::uint32_t bound) const
+    {
+        return a >= bound ? a - bound : a;
+    }
     constexpr std::uint32_t Reduce(std::uint64_t t) const { return Below(ReduceLazy(t), p); }
-    constexpr std::uint32_t MulLazy(std::uint32_t a, std::uint32_t b) const { return ReduceLazy(std::uint64_t(a) * b); }
-    constexpr std::uint32_t Mul(std::uint32_t a, std::uint32_t b) const { return Reduce(std::uint64_t(a) * b); }
+    constexpr std::uint32_t MulLazy(std::uint32_t a, std::uint32_t b) const
+    {
+        return ReduceLazy(std::uint64_t(a) * b);
+    }
+    constexpr std::uint32_t Mul(std::uint32_t a, std::uint32_t b) const
+    {
+        return Reduce(std::uint64_t(a) * b);
+    }
 
     // Into and out of Montgomery form; In takes any a < 2^31.
     constexpr std::uint32_t In(std::uint32_t a) const { return Mul(a, r2); }
@@ -40,7 +49,8 @@ struct Montgomery {
     // base^exp, both in Montgomery form.
     constexpr std::uint32_t Pow(std::uint32_t base, std::uint64_t exp) const
     {
-        return SquareAndMultiply(In(1), base, exp, [this](std::uint32_t a, std::uint32_t b) { return Mul(a, b); });
+        return SquareAndMultiply(
+            In(1), base, exp, [this](std::uint32_t a, std::uint32_t b) { return Mul(a, b); });
     }
 };
 

@@ -4,7 +4,8 @@ namespace numtheory::ntt {
 
 namespace {
 
-void ForwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
+void ForwardStage(
+    const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
 {
     const std::uint32_t two_p = 2 * f.p;
     for (std::size_t j = 0; j < h; ++j) {
@@ -14,7 +15,8 @@ void ForwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const
     }
 }
 
-void BackwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
+void BackwardStage(
+    const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
 {
     const std::uint32_t two_p = 2 * f.p;
     for (std::size_t j = 0; j < h; ++j) {
@@ -24,27 +26,31 @@ void BackwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, cons
     }
 }
 
-void ForwardShortStages(const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
+void ForwardShortStages(
+    const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
 {
     for (std::size_t h = n < 8 ? n / 2 : 4; h >= 1; h /= 2)
         for (std::size_t s = 0; s < n; s += 2 * h)
             ForwardStage(f, a + s, a + s + h, roots + h, h);
 }
 
-void BackwardShortStages(const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
+void BackwardShortStages(
+    const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
 {
     for (std::size_t h = 1; h < 8 && h < n; h *= 2)
         for (std::size_t s = 0; s < n; s += 2 * h)
             BackwardStage(f, a + s, a + s + h, roots + h, h);
 }
 
-void Multiply(const Montgomery &f, const std::uint32_t *a, const std::uint32_t *b, std::uint32_t *c, std::size_t n)
+void Multiply(const Montgomery &f, const std::uint32_t *a, const std::uint32_t *b, std::uint32_t *c,
+    std::size_t n)
 {
     for (std::size_t j = 0; j < n; ++j)
         c[j] = f.MulLazy(a[j], b[j]);
 }
 
-void Scale(const Montgomery &f, const std::uint32_t *a, std::uint32_t c, std::uint32_t *out, std::size_t n)
+void Scale(
+    const Montgomery &f, const std::uint32_t *a, std::uint32_t c, std::uint32_t *out, std::size_t n)
 {
     for (std::size_t j = 0; j < n; ++j)
         out[j] = f.Mul(a[j], c);

@@ -17,8 +17,14 @@ namespace {
 
 #define AVX2 [[gnu::target("avx2")]]
 
-AVX2 __m256i Load(const std::uint32_t *p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p)); }
-AVX2 void Store(std::uint32_t *p, __m256i x) { _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), x); }
+AVX2 __m256i Load(const std::uint32_t *p)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(p));
+}
+AVX2 void Store(std::uint32_t *p, __m256i x)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i *>(p), x);
+}
 
 struct Lanes {
     __m256i p, two_p, neg_inverse;
@@ -30,10 +36,16 @@ struct Lanes {
     {
     }
 
-    AVX2 __m256i Below2p(__m256i x) const { return _mm256_min_epu32(x, _mm256_sub_epi32(x, two_p)); }
+    AVX2 __m256i Below2p(__m256i x) const
+    {
+        return _mm256_min_epu32(x, _mm256_sub_epi32(x, two_p));
+    }
     AVX2 __m256i Sum(__m256i u, __m256i v) const { return Below2p(_mm256_add_epi32(u, v)); }
     // u - v + 2p, below 4p: what a product takes.
-    AVX2 __m256i LazyDifference(__m256i u, __m256i v) const { return _mm256_sub_epi32(_mm256_add_epi32(u, two_p), v); }
+    AVX2 __m256i LazyDifference(__m256i u, __m256i v) const
+    {
+        return _mm256_sub_epi32(_mm256_add_epi32(u, two_p), v);
+    }
 
     AVX2 __m256i MulLazy(__m256i a, __m256i b) const
     {
@@ -69,7 +81,8 @@ struct Lanes {
     }
 };
 
-AVX2 void ForwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
+AVX2 void ForwardStage(
+    const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
 {
     const Lanes lanes(f);
     for (std::size_t j = 0; j < h; j += 8) {
@@ -80,7 +93,8 @@ AVX2 void ForwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, 
     }
 }
 
-AVX2 void BackwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
+AVX2 void BackwardStage(
+    const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
 {
     const Lanes lanes(f);
     for (std::size_t j = 0; j < h; j += 8) {
@@ -96,7 +110,8 @@ AVX2 void BackwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y,
 // that u and v each hold eight values of the same role.
 AVX2 __m256i TwiddlesOfStage4(const std::uint32_t *roots)
 {
-    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i *>(roots + 4)));
+    return _mm256_broadcastsi128_si256(
+        _mm_loadu_si128(reinterpret_cast<const __m128i *>(roots + 4)));
 }
 
 AVX2 __m256i TwiddlesOfStage2(const std::uint32_t *roots)
@@ -108,22 +123,26 @@ AVX2 __m256i TwiddlesOfStage2(const std::uint32_t *roots)
 
 AVX2 __m256i EvenLanes(__m256i x, __m256i y)
 {
-    return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(x), _mm256_castsi256_ps(y), 0x88));
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(x), _mm256_castsi256_ps(y), 0x88));
 }
 
 AVX2 __m256i OddLanes(__m256i x, __m256i y)
 {
-    return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(x), _mm256_castsi256_ps(y), 0xDD));
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(x), _mm256_castsi256_ps(y), 0xDD));
 }
 
-AVX2 void ForwardShortStages(const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
+AVX2 void ForwardShortStages(
+    const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
 {
     const Lanes lanes(f);
     const __m256i w4 = TwiddlesOfStage4(roots), w2 = TwiddlesOfStage2(roots);
     for (std::size_t s = 0; s < n; s += 16) {
         __m256i x = Load(a + s), y = Load(a + s + 8);
         // h = 4: the 128-bit halves.
-        __m256i u = _mm256_permute2x128_si256(x, y, 0x20), v = _mm256_permute2x128_si256(x, y, 0x31);
+        __m256i u = _mm256_permute2x128_si256(x, y, 0x20),
+                v = _mm256_permute2x128_si256(x, y, 0x31);
         lanes.Forward(u, v, w4);
         x = _mm256_permute2x128_si256(u, v, 0x20), y = _mm256_permute2x128_si256(u, v, 0x31);
         // h = 2: the 64-bit halves.
@@ -139,7 +158,8 @@ AVX2 void ForwardShortStages(const Montgomery &f, std::uint32_t *a, std::size_t 
 }
 
 // The mirror of ForwardShortStages: h = 1, 2, 4.
-AVX2 void BackwardShortStages(const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
+AVX2 void BackwardShortStages(
+    const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
 {
     const Lanes lanes(f);
     const __m256i w4 = TwiddlesOfStage4(roots), w2 = TwiddlesOfStage2(roots);
@@ -158,14 +178,16 @@ AVX2 void BackwardShortStages(const Montgomery &f, std::uint32_t *a, std::size_t
     }
 }
 
-AVX2 void Multiply(const Montgomery &f, const std::uint32_t *a, const std::uint32_t *b, std::uint32_t *c, std::size_t n)
+AVX2 void Multiply(const Montgomery &f, const std::uint32_t *a, const std::uint32_t *b,
+    std::uint32_t *c, std::size_t n)
 {
     const Lanes lanes(f);
     for (std::size_t j = 0; j < n; j += 8)
         Store(c + j, lanes.MulLazy(Load(a + j), Load(b + j)));
 }
 
-AVX2 void Scale(const Montgomery &f, const std::uint32_t *a, std::uint32_t c, std::uint32_t *out, std::size_t n)
+AVX2 void Scale(
+    const Montgomery &f, const std::uint32_t *a, std::uint32_t c, std::uint32_t *out, std::size_t n)
 {
     const Lanes lanes(f);
     const __m256i factor = _mm256_set1_epi32(static_cast<int>(c));

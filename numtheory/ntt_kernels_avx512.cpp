@@ -38,7 +38,10 @@ struct Lanes {
     {
     }
 
-    AVX512 __m512i Below(__m512i x, __m512i bound) const { return _mm512_min_epu32(x, _mm512_sub_epi32(x, bound)); }
+    AVX512 __m512i Below(__m512i x, __m512i bound) const
+    {
+        return _mm512_min_epu32(x, _mm512_sub_epi32(x, bound));
+    }
     AVX512 __m512i Sum(__m512i u, __m512i v) const { return Below(_mm512_add_epi32(u, v), two_p); }
     // u - v + 2p, below 4p: what a product takes.
     AVX512 __m512i LazyDifference(__m512i u, __m512i v) const
@@ -50,13 +53,16 @@ struct Lanes {
     {
         const __m512i even = _mm512_mul_epu32(a, b);
         const __m512i odd = _mm512_mul_epu32(_mm512_srli_epi64(a, 32), _mm512_srli_epi64(b, 32));
-        const __m512i even_sum = _mm512_add_epi64(even, _mm512_mul_epu32(_mm512_mul_epu32(even, neg_inverse), p));
-        const __m512i odd_sum = _mm512_add_epi64(odd, _mm512_mul_epu32(_mm512_mul_epu32(odd, neg_inverse), p));
+        const __m512i even_sum
+            = _mm512_add_epi64(even, _mm512_mul_epu32(_mm512_mul_epu32(even, neg_inverse), p));
+        const __m512i odd_sum
+            = _mm512_add_epi64(odd, _mm512_mul_epu32(_mm512_mul_epu32(odd, neg_inverse), p));
         return _mm512_mask_blend_epi32(0xAAAA, _mm512_srli_epi64(even_sum, 32), odd_sum);
     }
 };
 
-AVX512 void ForwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
+AVX512 void ForwardStage(
+    const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
 {
     if (h < kLanes) {
         Avx2Kernels()->forward_stage(f, x, y, w, h);
@@ -70,7 +76,8 @@ AVX512 void ForwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y
     }
 }
 
-AVX512 void BackwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
+AVX512 void BackwardStage(
+    const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
 {
     if (h < kLanes) {
         Avx2Kernels()->backward_stage(f, x, y, w, h);
@@ -85,14 +92,16 @@ AVX512 void BackwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *
 }
 
 // n is a multiple of 16: these kernels take no shorter transform.
-AVX512 void Multiply(const Montgomery &f, const std::uint32_t *a, const std::uint32_t *b, std::uint32_t *c, std::size_t n)
+AVX512 void Multiply(const Montgomery &f, const std::uint32_t *a, const std::uint32_t *b,
+    std::uint32_t *c, std::size_t n)
 {
     const Lanes lanes(f);
     for (std::size_t j = 0; j < n; j += kLanes)
         Store(c + j, lanes.MulLazy(Load(a + j), Load(b + j)));
 }
 
-AVX512 void Scale(const Montgomery &f, const std::uint32_t *a, std::uint32_t c, std::uint32_t *out, std::size_t n)
+AVX512 void Scale(
+    const Montgomery &f, const std::uint32_t *a, std::uint32_t c, std::uint32_t *out, std::size_t n)
 {
     const Lanes lanes(f);
     const __m512i factor = _mm512_set1_epi32(static_cast<int>(c));
@@ -108,7 +117,8 @@ AVX512 void Scale(const Montgomery &f, const std::uint32_t *a, std::uint32_t c, 
 
 const Kernels *Avx512Kernels()
 {
-    static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f")) && Avx2Kernels();
+    static const bool have
+        = (__builtin_cpu_init(), __builtin_cpu_supports("avx512f")) && Avx2Kernels();
     if (!have)
         return nullptr;
     static const Kernels kernels{ForwardStage, BackwardStage, Avx2Kernels()->forward_short_stages,

@@ -29,15 +29,20 @@ struct Lanes {
     v128_t Below2p(v128_t x) const { return wasm_u32x4_min(x, wasm_i32x4_sub(x, two_p)); }
     v128_t Sum(v128_t u, v128_t v) const { return Below2p(wasm_i32x4_add(u, v)); }
     // u - v + 2p, below 4p: what a product takes.
-    v128_t LazyDifference(v128_t u, v128_t v) const { return wasm_i32x4_sub(wasm_i32x4_add(u, two_p), v); }
+    v128_t LazyDifference(v128_t u, v128_t v) const
+    {
+        return wasm_i32x4_sub(wasm_i32x4_add(u, two_p), v);
+    }
 
     // (a b + q p) / 2^32 with q = a b (-p^-1) mod 2^32: the low halves of the
     // products give q, the 64-bit sums their high halves.
     v128_t MulLazy(v128_t a, v128_t b) const
     {
         const v128_t q = wasm_i32x4_mul(wasm_i32x4_mul(a, b), neg_inverse);
-        const v128_t low = wasm_i64x2_add(wasm_u64x2_extmul_low_u32x4(a, b), wasm_u64x2_extmul_low_u32x4(q, p));
-        const v128_t high = wasm_i64x2_add(wasm_u64x2_extmul_high_u32x4(a, b), wasm_u64x2_extmul_high_u32x4(q, p));
+        const v128_t low
+            = wasm_i64x2_add(wasm_u64x2_extmul_low_u32x4(a, b), wasm_u64x2_extmul_low_u32x4(q, p));
+        const v128_t high = wasm_i64x2_add(
+            wasm_u64x2_extmul_high_u32x4(a, b), wasm_u64x2_extmul_high_u32x4(q, p));
         return wasm_i32x4_shuffle(low, high, 1, 3, 5, 7);
     }
 
@@ -64,7 +69,8 @@ struct Lanes {
     }
 };
 
-void ForwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
+void ForwardStage(
+    const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
 {
     const Lanes lanes(f);
     for (std::size_t j = 0; j < h; j += 4) {
@@ -75,7 +81,8 @@ void ForwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const
     }
 }
 
-void BackwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
+void BackwardStage(
+    const Montgomery &f, std::uint32_t *x, std::uint32_t *y, const std::uint32_t *w, std::size_t h)
 {
     const Lanes lanes(f);
     for (std::size_t j = 0; j < h; j += 4) {
@@ -92,11 +99,12 @@ void BackwardStage(const Montgomery &f, std::uint32_t *x, std::uint32_t *y, cons
 // h = 1 the even and the odd values.
 v128_t TwiddlesOfStage2(const std::uint32_t *roots)
 {
-    return wasm_i32x4_make(
-        static_cast<int>(roots[2]), static_cast<int>(roots[3]), static_cast<int>(roots[2]), static_cast<int>(roots[3]));
+    return wasm_i32x4_make(static_cast<int>(roots[2]), static_cast<int>(roots[3]),
+        static_cast<int>(roots[2]), static_cast<int>(roots[3]));
 }
 
-void ForwardShortStages(const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
+void ForwardShortStages(
+    const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
 {
     const Lanes lanes(f);
     const v128_t w4 = Load(roots + 4), w2 = TwiddlesOfStage2(roots);
@@ -114,7 +122,8 @@ void ForwardShortStages(const Montgomery &f, std::uint32_t *a, std::size_t n, co
 }
 
 // The mirror of ForwardShortStages: h = 1, 2, 4.
-void BackwardShortStages(const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
+void BackwardShortStages(
+    const Montgomery &f, std::uint32_t *a, std::size_t n, const std::uint32_t *roots)
 {
     const Lanes lanes(f);
     const v128_t w4 = Load(roots + 4), w2 = TwiddlesOfStage2(roots);
@@ -132,14 +141,16 @@ void BackwardShortStages(const Montgomery &f, std::uint32_t *a, std::size_t n, c
     }
 }
 
-void Multiply(const Montgomery &f, const std::uint32_t *a, const std::uint32_t *b, std::uint32_t *c, std::size_t n)
+void Multiply(const Montgomery &f, const std::uint32_t *a, const std::uint32_t *b, std::uint32_t *c,
+    std::size_t n)
 {
     const Lanes lanes(f);
     for (std::size_t j = 0; j < n; j += 4)
         Store(c + j, lanes.MulLazy(Load(a + j), Load(b + j)));
 }
 
-void Scale(const Montgomery &f, const std::uint32_t *a, std::uint32_t c, std::uint32_t *out, std::size_t n)
+void Scale(
+    const Montgomery &f, const std::uint32_t *a, std::uint32_t c, std::uint32_t *out, std::size_t n)
 {
     const Lanes lanes(f);
     const v128_t factor = wasm_i32x4_splat(static_cast<int>(c));

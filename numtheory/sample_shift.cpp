@@ -11,7 +11,8 @@ namespace {
 // the points x_m = start + m; false if a point is 0. The products run as
 // four chains over the quarters of the points, made whole afterwards, so
 // that no product waits on the one before it; one inversion serves them all.
-bool Prefixes(Modulus p, Residue start, std::size_t n, SampleShifter::Values &prefix, SampleShifter::Values &inverse)
+bool Prefixes(Modulus p, Residue start, std::size_t n, SampleShifter::Values &prefix,
+    SampleShifter::Values &inverse)
 {
     prefix.resize(n + 1);
     inverse.resize(n + 1);
@@ -130,8 +131,8 @@ void SampleShifter::Weights(const Values &f, Convolver::Spectrum &weights) const
     convolver_.Transform(c, Convolver::LengthFor(2 * d + 1), weights);
 }
 
-bool SampleShifter::Shift(
-    const Convolver::Spectrum &weights, std::size_t d, Residue a, Values &out, std::size_t thread) const
+bool SampleShifter::Shift(const Convolver::Spectrum &weights, std::size_t d, Residue a, Values &out,
+    std::size_t thread) const
 {
     // The points x_m = a - d + m, m = 0..2d, each one more than the last;
     // prefix[m] is the product of the points before m and inverse[m] its

@@ -23,8 +23,8 @@ public:
     using Values = Convolver::Values;
 
     // For polynomials of degree up to max_degree, modulo the prime p > max_degree.
-    SampleShifter(
-        Modulus p, std::size_t max_degree, std::pmr::memory_resource *memory = std::pmr::get_default_resource());
+    SampleShifter(Modulus p, std::size_t max_degree,
+        std::pmr::memory_resource *memory = std::pmr::get_default_resource());
     // The memory such a shifter takes, in residues.
     static std::size_t MemoryFor(std::size_t max_degree);
 
@@ -35,14 +35,17 @@ public:
     // some a - d + m, m = 0..2d, is 0 modulo p: a point of the shift would
     // coincide with one of the samples. Two threads may shift at once, each
     // naming its own working storage (0 or 1).
-    bool Shift(
-        const Convolver::Spectrum &weights, std::size_t d, Residue a, Values &out, std::size_t thread = 0) const;
+    bool Shift(const Convolver::Spectrum &weights, std::size_t d, Residue a, Values &out,
+        std::size_t thread = 0) const;
 
 private:
     // A shift's working storage, kept between shifts.
     struct Work {
         explicit Work(std::pmr::memory_resource *memory)
-            : inverses(memory), prefix(memory), inverse_prefix(memory), sums(memory)
+            : inverses(memory),
+              prefix(memory),
+              inverse_prefix(memory),
+              sums(memory)
         {
         }
         Values inverses, prefix, inverse_prefix, sums;

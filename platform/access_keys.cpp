@@ -20,7 +20,8 @@ protected:
         if (event->type() == QEvent::Shortcut) {
             auto *button = qobject_cast<QAbstractButton *>(watched);
             const auto *shortcut = static_cast<QShortcutEvent *>(event);
-            if (button && button->isEnabled() && !shortcut->isAmbiguous() && button->shortcut() == shortcut->key()) {
+            if (button && button->isEnabled() && !shortcut->isAmbiguous()
+                && button->shortcut() == shortcut->key()) {
                 button->click();
                 return true;
             }
@@ -28,10 +29,13 @@ protected:
             // A message box presses the button of a letter typed alone.
             auto *box = qobject_cast<QMessageBox *>(watched);
             const auto *key = static_cast<QKeyEvent *>(event);
-            if (box && !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
+            if (box
+                && !(key->modifiers()
+                    & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))) {
                 for (QAbstractButton *button : box->buttons()) {
                     const QKeySequence mnemonic = button->shortcut();
-                    if (!mnemonic.isEmpty() && mnemonic[0].key() == key->key() && button->isEnabled()) {
+                    if (!mnemonic.isEmpty() && mnemonic[0].key() == key->key()
+                        && button->isEnabled()) {
                         button->click();
                         return true;
                     }

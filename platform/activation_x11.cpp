@@ -20,7 +20,8 @@ void TakeFocusLeftToNobody(QWidget &window)
 {
     // Other platforms (offscreen among them) may answer for X11 too.
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != u"xcb" || !x11 || !x11->connection() || !window.isVisible())
+    if (QGuiApplication::platformName() != u"xcb" || !x11 || !x11->connection()
+        || !window.isVisible())
         return;
     xcb_connection_t *connection = x11->connection();
     // Asked after what the program has just hidden, on the same connection:
@@ -28,8 +29,8 @@ void TakeFocusLeftToNobody(QWidget &window)
     xcb_get_input_focus_reply_t *focus
         = xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
     if (focus && (focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT)) {
-        xcb_set_input_focus(
-            connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT,
+            static_cast<xcb_window_t>(window.winId()), XCB_CURRENT_TIME);
         xcb_flush(connection);
     }
     std::free(focus);

@@ -21,7 +21,8 @@ namespace platform {
 
 QString ApplicationTitle(const QString &executable_path)
 {
-    const qsizetype separator = std::max(executable_path.lastIndexOf(u'\\'), executable_path.lastIndexOf(u'/'));
+    const qsizetype separator
+        = std::max(executable_path.lastIndexOf(u'\\'), executable_path.lastIndexOf(u'/'));
     QString name = executable_path.mid(separator + 1);
     name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
     return name.left(1) + name.mid(1).toLower();
@@ -92,7 +93,10 @@ Application::Application(char **argv) : QApplication(BeforeQt(argv).argc, Before
 
 Application::~Application() { DestroyForms(); }
 
-Application &Application::Instance() { return *static_cast<Application *>(QCoreApplication::instance()); }
+Application &Application::Instance()
+{
+    return *static_cast<Application *>(QCoreApplication::instance());
+}
 
 void Application::Adopt(std::unique_ptr<QWidget> form, bool visible)
 {
@@ -113,7 +117,8 @@ bool Application::eventFilter(QObject *watched, QEvent *event)
         // The main window is not hidden: the loop ends at the quit request and
         // the exit steps take the window away.
         event->ignore();
-        QMetaObject::invokeMethod(this, [this] { EndLoop(0, [this] { DestroyForms(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { EndLoop(0, [this] { DestroyForms(); }); }, Qt::QueuedConnection);
         return true;
     }
     return QApplication::eventFilter(watched, event);
@@ -136,7 +141,8 @@ int Application::Run(const std::function<void()> &create_forms)
         FailureBox(QStringLiteral("Application Error"),
             QStringLiteral("Impossibile avviare il programma: %1.").arg(MessageOf(error)), [this] {
                 DestroyForms();
-                QMetaObject::invokeMethod(this, [] { EndLoop(1, [] {}); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [] { EndLoop(1, [] {}); }, Qt::QueuedConnection);
             });
         return exec();
     }

@@ -83,7 +83,8 @@ private:
     std::vector<std::unique_ptr<QWidget>> forms_;
 };
 
-template <class T, class... Arguments> void Application::CreateForm(T *&reference, Arguments &&...arguments)
+template <class T, class... Arguments>
+void Application::CreateForm(T *&reference, Arguments &&...arguments)
 {
     reference = nullptr;
     auto form = std::make_unique<T>(std::forward<Arguments>(arguments)...);

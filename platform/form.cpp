@@ -63,15 +63,18 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         && !QApplication::activePopupWidget() && control_before_menus_) {
         auto *key = static_cast<QKeyEvent *>(event);
         const QString text = key->text();
-        const bool plain = !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
+        const bool plain
+            = !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier));
         bool opens_a_menu = false;
         for (QAction *action : menuBar()->actions())
             opens_a_menu = opens_a_menu
-                || (!text.isEmpty() && QKeySequence::mnemonic(action->text()) == QKeySequence(text.toUpper()));
+                || (!text.isEmpty()
+                    && QKeySequence::mnemonic(action->text()) == QKeySequence(text.toUpper()));
         if (plain && !text.isEmpty() && text.at(0).isPrint() && !opens_a_menu) {
             QPointer<QWidget> control = control_before_menus_;
             control->setFocus(Qt::MenuBarFocusReason);  // as the menu bar gives it back
-            QKeyEvent again(key->type(), key->key(), key->modifiers(), text, key->isAutoRepeat(), key->count());
+            QKeyEvent again(
+                key->type(), key->key(), key->modifiers(), text, key->isAutoRepeat(), key->count());
             QCoreApplication::sendEvent(control, &again);
             return true;
         }
@@ -101,7 +104,8 @@ void Form::showEvent(QShowEvent *event)
 void Form::keyPressEvent(QKeyEvent *event)
 {
     // F10 opens the menu bar, as on Windows and KDE.
-    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier && !menuBar()->actions().isEmpty()) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier
+        && !menuBar()->actions().isEmpty()) {
         event->accept();
         menuBar()->setActiveAction(menuBar()->actions().constFirst());
         return;

@@ -93,7 +93,8 @@ QString Shortened(const QStringList &parts)
     }
     word.MoveTo(shown);
     if (shown.size() > kLongestHint)
-        shown = shown.left(kLongestHint / 2) + QStringLiteral(" \u2026 ") + shown.right(kLongestHint / 2);
+        shown = shown.left(kLongestHint / 2) + QStringLiteral(" \u2026 ")
+            + shown.right(kLongestHint / 2);
     return shown;
 }
 
@@ -175,7 +176,8 @@ QString Displayed(const QStringList &hint, const QScreen *screen)
     for (const QStringView line : QStringView(shown).split(u'\n'))
         fits = fits && metrics.horizontalAdvance(line.toString()) <= room;
     const QString wrap = fits ? QStringLiteral("pre") : QStringLiteral("pre-wrap");
-    return QStringLiteral("<p style='white-space:%1'>").arg(wrap) + shown.toHtmlEscaped() + QStringLiteral("</p>");
+    return QStringLiteral("<p style='white-space:%1'>").arg(wrap) + shown.toHtmlEscaped()
+        + QStringLiteral("</p>");
 }
 
 class HintSwitch : public QObject {
@@ -194,14 +196,17 @@ protected:
         }
         const auto *help = static_cast<QHelpEvent *>(event);
         KeepClassicHints();
-        QToolTip::showText(
-            help->globalPos(), Displayed(Parts(*control), QGuiApplication::screenAt(help->globalPos())), control);
+        QToolTip::showText(help->globalPos(),
+            Displayed(Parts(*control), QGuiApplication::screenAt(help->globalPos())), control);
         return true;
     }
 };
 
 }  // namespace
 
-void InstallHintSwitch(QApplication &application) { application.installEventFilter(new HintSwitch(&application)); }
+void InstallHintSwitch(QApplication &application)
+{
+    application.installEventFilter(new HintSwitch(&application));
+}
 
 }  // namespace platform

@@ -121,8 +121,8 @@ class ClassicStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
 
-    void drawPrimitive(
-        PrimitiveElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
     {
         if (element == PE_FrameFocusRect) {
             painter->save();
@@ -143,12 +143,12 @@ public:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
     }
 
-    void drawControl(
-        ControlElement element, const QStyleOption *option, QPainter *painter, const QWidget *widget) const override
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
     {
-        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option);
-            item && element == CE_MenuBarItem && item->state & State_Selected && widget && widget->hasFocus()
-            && baseStyle()->name() != u"windows") {
+        if (const auto *item = qstyleoption_cast<const QStyleOptionMenuItem *>(option); item
+            && element == CE_MenuBarItem && item->state & State_Selected && widget
+            && widget->hasFocus() && baseStyle()->name() != u"windows") {
             QStyleOptionMenuItem lit = *item;
             lit.state |= State_Sunken;
             QProxyStyle::drawControl(element, &lit, painter, widget);
@@ -178,8 +178,9 @@ void SetClassicLook(QApplication &application)
     application.setFont(ClassicFont(kClassicPoints));
     // On Windows the controls look as this program's always have there:
     // Windows's classic controls.
-    const QString style
-        = QGuiApplication::platformName() == u"windows" ? QStringLiteral("Windows") : application.style()->name();
+    const QString style = QGuiApplication::platformName() == u"windows"
+        ? QStringLiteral("Windows")
+        : application.style()->name();
     application.setStyle(new ClassicStyle(style));
 }
 

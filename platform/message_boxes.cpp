@@ -23,7 +23,10 @@ std::function<void(QMessageBox &)> &Responder()
 
 }  // namespace
 
-void MessageBox::SetResponder(std::function<void(QMessageBox &)> responder) { Responder() = std::move(responder); }
+void MessageBox::SetResponder(std::function<void(QMessageBox &)> responder)
+{
+    Responder() = std::move(responder);
+}
 
 void MessageBox::showEvent(QShowEvent *event)
 {
@@ -58,7 +61,10 @@ MessageBox *NewBox(QMessageBox::Icon icon, const QString &title, const QString &
 
 // Roles other than ActionRole are reordered after the desktop's button
 // layout; ActionRole buttons stay in the order they were added.
-QPushButton *AddButton(QMessageBox &box, const QString &text) { return box.addButton(text, QMessageBox::ActionRole); }
+QPushButton *AddButton(QMessageBox &box, const QString &text)
+{
+    return box.addButton(text, QMessageBox::ActionRole);
+}
 
 // Runs the box modally over its owner (NewBox), then makes the owner active
 // again once the box has gone (a window manager whose focus follows the
@@ -79,7 +85,8 @@ void Run(MessageBox *box, std::function<void(const QMessageBox &)> answered)
     });
 }
 
-void ShowOkBox(QMessageBox::Icon icon, const QString &title, const QString &message, std::function<void()> then)
+void ShowOkBox(QMessageBox::Icon icon, const QString &title, const QString &message,
+    std::function<void()> then)
 {
     MessageBox *box = NewBox(icon, title, message);
     QPushButton *ok = AddButton(*box, QStringLiteral("OK"));

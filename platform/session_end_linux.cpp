@@ -28,7 +28,8 @@ void OnSessionEnd(QObject &owner, std::function<void()> end)
     // The desktop ends its programs with SIGTERM at log-off and shut-down;
     // the signal only wakes the loop, which then runs end.
     if (session_end_signal[0] < 0
-        && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, session_end_signal) != 0)
+        && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, session_end_signal)
+            != 0)
         return;
     auto *notifier = new QSocketNotifier(session_end_signal[0], QSocketNotifier::Read, &owner);
     QObject::connect(notifier, &QSocketNotifier::activated, &owner, [end = std::move(end)] {

@@ -15,7 +15,9 @@ namespace {
 // have answered: the program ends itself first, with its own exit code.
 class SessionEndFilter final : public QObject, public QAbstractNativeEventFilter {
 public:
-    SessionEndFilter(QObject &owner, std::function<void()> end) : QObject(&owner), end_(std::move(end))
+    SessionEndFilter(QObject &owner, std::function<void()> end)
+        : QObject(&owner),
+          end_(std::move(end))
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -35,6 +37,9 @@ private:
 
 }  // namespace
 
-void OnSessionEnd(QObject &owner, std::function<void()> end) { new SessionEndFilter(owner, std::move(end)); }
+void OnSessionEnd(QObject &owner, std::function<void()> end)
+{
+    new SessionEndFilter(owner, std::move(end));
+}
 
 }  // namespace platform

@@ -16,12 +16,13 @@ constexpr std::size_t kHugePage = std::size_t(2) << 20;
 void *MapPages(std::size_t size)
 {
     // Huge pages need an aligned start: map one more, keep the aligned part.
-    void *mapped = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void *mapped = ::mmap(
+        nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
     auto *const start = static_cast<char *>(mapped);
-    auto *const aligned
-        = reinterpret_cast<char *>((reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) / kHugePage * kHugePage);
+    auto *const aligned = reinterpret_cast<char *>(
+        (reinterpret_cast<std::uintptr_t>(start) + kHugePage - 1) / kHugePage * kHugePage);
     if (aligned != start)
         ::munmap(start, static_cast<std::size_t>(aligned - start));
     if (const std::size_t after = kHugePage - static_cast<std::size_t>(aligned - start); after != 0)
@@ -49,7 +50,9 @@ bool GrowingMemory::Reserve(std::size_t size)
     if (!grown)
         return false;
     // What is held moves over by its page tables.
-    if (data_ && ::mremap(data_, capacity_, capacity_, MREMAP_MAYMOVE | MREMAP_FIXED, grown) == MAP_FAILED) {
+    if (data_
+        && ::mremap(data_, capacity_, capacity_, MREMAP_MAYMOVE | MREMAP_FIXED, grown)
+            == MAP_FAILED) {
         UnmapPages(grown, capacity);
         return false;
     }

@@ -16,7 +16,10 @@ constexpr std::size_t kReservation = std::size_t(64) << 30;
 
 }  // namespace
 
-void *MapPages(std::size_t size) { return ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE); }
+void *MapPages(std::size_t size)
+{
+    return ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
 
 void UnmapPages(void *start, std::size_t) { ::VirtualFree(start, 0, MEM_RELEASE); }
 
@@ -34,9 +37,10 @@ bool GrowingMemory::Reserve(std::size_t size)
     while (capacity < size)
         capacity *= 2;
     if (!data_) {
-        for (std::size_t reservation = std::max(kReservation, capacity); !data_ && reservation >= capacity;
-             reservation /= 2) {
-            data_ = static_cast<char *>(::VirtualAlloc(nullptr, reservation, MEM_RESERVE, PAGE_NOACCESS));
+        for (std::size_t reservation = std::max(kReservation, capacity);
+             !data_ && reservation >= capacity; reservation /= 2) {
+            data_ = static_cast<char *>(
+                ::VirtualAlloc(nullptr, reservation, MEM_RESERVE, PAGE_NOACCESS));
             reserved_ = data_ ? reservation : 0;
         }
         if (!data_)

@@ -12,13 +12,16 @@ unsigned Processors() { return 1; }
 
 SecondThread::SecondThread()
 {
-    throw std::system_error(
-        std::make_error_code(std::errc::resource_unavailable_try_again), "no thread in the browser");
+    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+        "no thread in the browser");
 }
 
 SecondThread::~SecondThread() = default;
 
-void SecondThread::Run(const std::function<void()> &here, const std::function<void()> &side) { RunBeside(here, side); }
+void SecondThread::Run(const std::function<void()> &here, const std::function<void()> &side)
+{
+    RunBeside(here, side);
+}
 
 void RunBeside(const std::function<void()> &here, const std::function<void()> &side)
 {

@@ -40,10 +40,14 @@ std::optional<Stream::Extent> Stream::FileExtent() const
     const off_t position = ::lseek(Fd(native_), 0, SEEK_CUR);
     if (position < 0)
         return std::nullopt;
-    return Extent{static_cast<std::uint64_t>(position), static_cast<std::uint64_t>(std::max(position, info.st_size))};
+    return Extent{static_cast<std::uint64_t>(position),
+        static_cast<std::uint64_t>(std::max(position, info.st_size))};
 }
 
-void Stream::WidenPipe(std::size_t size) const { ::fcntl(Fd(native_), F_SETPIPE_SZ, static_cast<int>(size)); }
+void Stream::WidenPipe(std::size_t size) const
+{
+    ::fcntl(Fd(native_), F_SETPIPE_SZ, static_cast<int>(size));
+}
 
 std::optional<std::size_t> Stream::ReadAt(char *into, std::size_t size, std::uint64_t offset) const
 {
@@ -90,7 +94,8 @@ namespace {
 // mapping, so a file cut short meanwhile fails the write instead of raising
 // SIGBUS; the size is looked at once more because a device that reads
 // nothing would not notice. Nothing when the mapping cannot be had.
-std::optional<Stream::Copy> WriteFromMapping(int out, int file, std::uint64_t offset, std::uint64_t size)
+std::optional<Stream::Copy> WriteFromMapping(
+    int out, int file, std::uint64_t offset, std::uint64_t size)
 {
     struct stat info;
     if (::fstat(out, &info) != 0 || !S_ISCHR(info.st_mode))
@@ -98,13 +103,15 @@ std::optional<Stream::Copy> WriteFromMapping(int out, int file, std::uint64_t of
     const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
     const std::uint64_t skip = offset % page, end = offset + size;
     const auto length = static_cast<std::size_t>(skip + size);
-    void *const mapped = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, file, static_cast<off_t>(offset - skip));
+    void *const mapped
+        = ::mmap(nullptr, length, PROT_READ, MAP_SHARED, file, static_cast<off_t>(offset - skip));
     if (mapped == MAP_FAILED)
         return std::nullopt;
     const char *data = static_cast<const char *>(mapped) + skip;
     Stream::Copy copy = Stream::Copy::kDone;
     while (size > 0) {
-        const ssize_t written = ::write(out, data, static_cast<std::size_t>(std::min<std::uint64_t>(size, 1 << 30)));
+        const ssize_t written
+            = ::write(out, data, static_cast<std::size_t>(std::min<std::uint64_t>(size, 1 << 30)));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -115,7 +122,8 @@ std::optional<Stream::Copy> WriteFromMapping(int out, int file, std::uint64_t of
         size -= static_cast<std::uint64_t>(written);
     }
     ::munmap(mapped, length);
-    if (copy == Stream::Copy::kDone && (::fstat(file, &info) != 0 || static_cast<std::uint64_t>(info.st_size) < end))
+    if (copy == Stream::Copy::kDone
+        && (::fstat(file, &info) != 0 || static_cast<std::uint64_t>(info.st_size) < end))
         copy = Stream::Copy::kShort;
     return copy;
 }
@@ -124,12 +132,13 @@ std::optional<Stream::Copy> WriteFromMapping(int out, int file, std::uint64_t of
 
 Stream::Copy Stream::CopyFrom(const Stream &file, std::uint64_t offset, std::uint64_t size)
 {
-    if (const std::optional<Copy> copy = WriteFromMapping(Fd(native_), Fd(file.native_), offset, size))
+    if (const std::optional<Copy> copy
+        = WriteFromMapping(Fd(native_), Fd(file.native_), offset, size))
         return *copy;
     auto from = static_cast<off_t>(offset);
     while (size > 0) {
-        const ssize_t sent
-            = ::sendfile(Fd(native_), Fd(file.native_), &from, static_cast<std::size_t>(std::min<std::uint64_t>(size, 1 << 30)));
+        const ssize_t sent = ::sendfile(Fd(native_), Fd(file.native_), &from,
+            static_cast<std::size_t>(std::min<std::uint64_t>(size, 1 << 30)));
         if (sent < 0 && errno == EINTR)
             continue;
         // An output sendfile cannot write to (one opened for appending),
@@ -147,6 +156,9 @@ Stream::Copy Stream::CopyFrom(const Stream &file, std::uint64_t offset, std::uin
 
 void PrepareProcess() { std::signal(SIGPIPE, SIG_IGN); }
 
-std::vector<std::string> Arguments(int argc, char **argv) { return std::vector<std::string>(argv, argv + argc); }
+std::vector<std::string> Arguments(int argc, char **argv)
+{
+    return std::vector<std::string>(argv, argv + argc);
+}
 
 }  // namespace sys

@@ -13,7 +13,10 @@ namespace {
 
 HANDLE Handle(Stream::Native native) { return reinterpret_cast<HANDLE>(native); }
 
-Stream Standard(DWORD which) { return Stream(reinterpret_cast<Stream::Native>(::GetStdHandle(which))); }
+Stream Standard(DWORD which)
+{
+    return Stream(reinterpret_cast<Stream::Native>(::GetStdHandle(which)));
+}
 
 bool IsConsole(HANDLE handle)
 {
@@ -25,7 +28,8 @@ bool IsConsole(HANDLE handle)
 std::size_t WholeSequences(const char *text, std::size_t size)
 {
     std::size_t back = 0;
-    while (back < size && back < 3 && (static_cast<unsigned char>(text[size - 1 - back]) & 0xC0) == 0x80)
+    while (back < size && back < 3
+        && (static_cast<unsigned char>(text[size - 1 - back]) & 0xC0) == 0x80)
         ++back;
     if (back == size)
         return size;  // only continuation bytes: nothing to wait for
@@ -52,12 +56,14 @@ bool WriteUtf16(HANDLE handle, const char *data, std::size_t size)
     while (size > 0) {
         const std::size_t part = size <= (1 << 16) ? size : WholeSequences(data, 1 << 16);
         std::wstring wide(part, L'\0');
-        const int length = ::MultiByteToWideChar(CP_UTF8, 0, data, static_cast<int>(part), wide.data(), static_cast<int>(part));
+        const int length = ::MultiByteToWideChar(
+            CP_UTF8, 0, data, static_cast<int>(part), wide.data(), static_cast<int>(part));
         if (length <= 0)
             return false;
         for (const wchar_t *text = wide.data(), *end = text + length; text < end;) {
             DWORD written = 0;
-            if (!::WriteConsoleW(handle, text, static_cast<DWORD>(end - text), &written, nullptr) || written == 0)
+            if (!::WriteConsoleW(handle, text, static_cast<DWORD>(end - text), &written, nullptr)
+                || written == 0)
                 return false;
             text += written;
         }
@@ -153,7 +159,10 @@ bool Stream::Write(const char *data, std::size_t size)
     return WriteUtf16(handle, data, whole);
 }
 
-Stream::Copy Stream::CopyFrom(const Stream &, std::uint64_t, std::uint64_t) { return Copy::kNotHere; }
+Stream::Copy Stream::CopyFrom(const Stream &, std::uint64_t, std::uint64_t)
+{
+    return Copy::kNotHere;
+}
 
 void PrepareProcess() {}
 
@@ -165,7 +174,8 @@ std::vector<std::string> Arguments(int, char **)
     if (!wide)
         return arguments;
     for (int i = 0; i < count; ++i) {
-        const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        const int length
+            = ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
         std::string argument(static_cast<std::size_t>(std::max(length, 1)) - 1, '\0');
         ::WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, argument.data(), length, nullptr, nullptr);
         arguments.push_back(std::move(argument));

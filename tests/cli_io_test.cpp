@@ -39,16 +39,18 @@ TEST(NumberInputTest, FileAndStreamGiveTheNumberAsTyped)
         digits[i] = static_cast<char>('0' + (i * 7 + i / 11) % 10);
     std::string bad = digits;
     bad[1234] = 'x';
-    const std::vector<Case> cases = {{"", ""}, {"\n", ""}, {"\r\n", ""}, {"\r", "\r"}, {"1001", "1001"},
-        {"1001\n", "1001"}, {"1001\r\n", "1001"}, {"1001\n\n", "1001\n"}, {"10\r01", "10\r01"}, {"x\n", "x"},
-        {digits + "\n", digits}, {bad + "\r\n", bad}, {digits + "\r", digits + "\r"}};
+    const std::vector<Case> cases
+        = {{"", ""}, {"\n", ""}, {"\r\n", ""}, {"\r", "\r"}, {"1001", "1001"}, {"1001\n", "1001"},
+            {"1001\r\n", "1001"}, {"1001\n\n", "1001\n"}, {"10\r01", "10\r01"}, {"x\n", "x"},
+            {digits + "\n", digits}, {bad + "\r\n", bad}, {digits + "\r", digits + "\r"}};
     const native::TempDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input.substr(0, 20) + " (" + std::to_string(c.input.size()) + " bytes)");
         for (const fattorita::Integer k : {7, 2147483647}) {
             const fattorita::DecimalFold expected = fattorita::FoldDecimal(c.number, k);
             const auto check = [&](sys::Stream::Native stream) {
-                const std::unique_ptr<cli::NumberInput> input = cli::NumberInput::Open(sys::Stream(stream));
+                const std::unique_ptr<cli::NumberInput> input
+                    = cli::NumberInput::Open(sys::Stream(stream));
                 ASSERT_TRUE(input);
                 const std::optional<fattorita::DecimalFold> fold = input->Fold(k);
                 ASSERT_TRUE(fold);
@@ -69,7 +71,8 @@ TEST(NumberInputTest, FileAndStreamGiveTheNumberAsTyped)
                 native::Close(written);
                 EXPECT_EQ(ReadFile(dir / "out"), c.number);
             };
-            // A file, also one that a reader before has read from: the number starts where it stands.
+            // A file, also one that a reader before has read from: the number starts where it
+            // stands.
             std::ofstream(dir / "in", std::ios::binary) << "skip" << c.input;
             const sys::Stream::Native file = native::OpenToRead(dir / "in", 4);
             check(file);
@@ -147,10 +150,12 @@ TEST(CliOutputTest, PlacesCountUpPastEveryCarryAndPastTwoToTheThirtyTwo)
         cli::OutputListing listing(out);
         const auto list = [&](std::uint64_t from, std::uint64_t to, fattorita::Integer k) {
             for (std::uint64_t place = from; place < to; ++place) {
-                const auto residue = static_cast<fattorita::Integer>(place % static_cast<std::uint64_t>(k));
+                const auto residue
+                    = static_cast<fattorita::Integer>(place % static_cast<std::uint64_t>(k));
                 listing.AppendPowers(place, std::span(&residue, 1), k);
                 char line[fattorita::kMaxPowerLineLength];
-                expected.append(line, fattorita::WritePowerLine(line, place, residue, k)).push_back('\n');
+                expected.append(line, fattorita::WritePowerLine(line, place, residue, k))
+                    .push_back('\n');
             }
         };
         list(0, 1200, 7);

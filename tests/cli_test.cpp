@@ -69,7 +69,7 @@ class PipeWriter {
 public:
     explicit PipeWriter(std::string text)
     {
-        std::signal(SIGPIPE, SIG_IGN);  // a reader that leaves fails the write instead
+        std::signal(SIGPIPE, SIG_IGN);     // a reader that leaves fails the write instead
         if (pipe2(ends_, O_CLOEXEC) != 0)  // a child keeps only the end it is given
             return;
         writer_ = std::thread([this, text = std::move(text)] {
@@ -117,7 +117,8 @@ std::string Launcher()
     return launcher ? launcher : "";
 }
 
-Result RunCli(std::vector<std::string> args, const std::string &input = "", In in = In::File, Out out = Out::File)
+Result RunCli(std::vector<std::string> args, const std::string &input = "", In in = In::File,
+    Out out = Out::File)
 {
     TempDir dir;
     std::ofstream(dir / "in", std::ios::binary) << input;
@@ -143,11 +144,13 @@ Result RunCli(std::vector<std::string> args, const std::string &input = "", In i
     int pipe_ends[2] = {-1, -1};
     switch (out) {
     case Out::File:
-        posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(
+            &actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         break;
     case Out::Appended:  // `>> file`, after a line already there
         std::ofstream(dir / "out", std::ios::binary) << "earlier line\n";
-        posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_APPEND, 0);
+        posix_spawn_file_actions_addopen(
+            &actions, 1, (dir / "out").c_str(), O_WRONLY | O_APPEND, 0);
         break;
     case Out::Closed:
         posix_spawn_file_actions_addclose(&actions, 1);
@@ -163,7 +166,8 @@ Result RunCli(std::vector<std::string> args, const std::string &input = "", In i
         posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
         break;
     }
-    posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(
+        &actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     args.insert(args.begin(), Checker());
     if (!Launcher().empty())
@@ -232,8 +236,8 @@ TEST_P(CliTest, PrintsListingVerdictAndStatus)
     }
 }
 
-const std::string k1001By7
-    = "10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)\nSI\n1001 è divisibile per 7\n";
+const std::string k1001By7 = "10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod "
+                             "7)\nSI\n1001 è divisibile per 7\n";
 
 // Output that is appended to (which the system cannot copy a file into
 // directly) gets the number of the sentence all the same.
@@ -250,23 +254,31 @@ TEST(CliOutputTest, AppendedOutputGetsTheWholeSentence)
 INSTANTIATE_TEST_SUITE_P(Table, CliTest,
     testing::Values(CliCase{"divisible", {"1001", "7"}, "", 0, k1001By7, ""},
         CliCase{"not_divisible", {"123", "2"}, "", 1,
-            "10^0 = 1 (mod 2)\n10^1 = 0 (mod 2)\n10^2 = 0 (mod 2)\nNO\n123 non è divisibile per 2\n", ""},
-        CliCase{"bad_digit_after_one_line", {"12a4", "7"}, "", 2, "10^0 = 1 (mod 7)\n", "Inserire un numero!\n"},
+            "10^0 = 1 (mod 2)\n10^1 = 0 (mod 2)\n10^2 = 0 (mod 2)\nNO\n123 non è divisibile per "
+            "2\n",
+            ""},
+        CliCase{"bad_digit_after_one_line", {"12a4", "7"}, "", 2, "10^0 = 1 (mod 7)\n",
+            "Inserire un numero!\n"},
         CliCase{"bad_divisor", {"1001", "4"}, "", 2, "", "Inserire un numero primo positivo!\n"},
         CliCase{"empty_number", {"", "7"}, "", 2, "", "Manca il numero da valutare!\n"},
         // A sign before digits is the inputs' own form or error, not an
         // option; after "--" everything is the number and the divisor.
         CliCase{"signed_number", {"-7", "7"}, "", 2, "10^0 = 1 (mod 7)\n", "Inserire un numero!\n"},
         CliCase{"signed_divisor", {"1001", "+7"}, "", 0,
-            "10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)\nSI\n1001 è divisibile per +7\n", ""},
-        CliCase{"option_like_number_after_the_end_of_options", {"--", "-x", "7"}, "", 2, "", "Inserire un numero!\n"},
+            "10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)\nSI\n1001 è "
+            "divisibile per +7\n",
+            ""},
+        CliCase{"option_like_number_after_the_end_of_options", {"--", "-x", "7"}, "", 2, "",
+            "Inserire un numero!\n"},
         CliCase{"stdin_newline", {"-", "7"}, "1001\n", 0, k1001By7, ""},
         CliCase{"stdin_crlf", {"-", "7"}, "1001\r\n", 0, k1001By7, ""},
         CliCase{"stdin_no_line_ending", {"-", "7"}, "1001", 0, k1001By7, ""},
-        CliCase{"stdin_only_one_line_ending_removed", {"-", "7"}, "1001\n\n", 2, "", "Inserire un numero!\n"},
+        CliCase{"stdin_only_one_line_ending_removed", {"-", "7"}, "1001\n\n", 2, "",
+            "Inserire un numero!\n"},
         CliCase{"stdin_blank_kept", {"-", "7"}, "1001 \n", 2, "", "Inserire un numero!\n"},
         CliCase{"stdin_empty", {"-", "7"}, "", 2, "", "Manca il numero da valutare!\n"},
-        CliCase{"stdin_only_line_ending", {"-", "7"}, "\n", 2, "", "Manca il numero da valutare!\n"}),
+        CliCase{
+            "stdin_only_line_ending", {"-", "7"}, "\n", 2, "", "Manca il numero da valutare!\n"}),
     testing::PrintToStringParamName());
 
 TEST(CliUsageTest, HelpAndVersionAnswerOnStandardOutput)
@@ -286,9 +298,10 @@ TEST(CliUsageTest, WrongArgumentsGiveUsageAndStatus64)
 {
     // An unknown option is a usage error wherever it stands, and so are
     // --help and --version with anything beside them.
-    for (const std::vector<std::string> &args : {std::vector<std::string>{}, {"1001"}, {"1001", "7", "extra"},
-             {"--help", "7", "x"}, {"--versione"}, {"--foo", "7"}, {"-x", "7"}, {"1001", "--foo"}, {"--help", "7"},
-             {"--version", "--help"}, {"--", "--help"}}) {
+    for (const std::vector<std::string> &args :
+        {std::vector<std::string>{}, {"1001"}, {"1001", "7", "extra"}, {"--help", "7", "x"},
+            {"--versione"}, {"--foo", "7"}, {"-x", "7"}, {"1001", "--foo"}, {"--help", "7"},
+            {"--version", "--help"}, {"--", "--help"}}) {
         SCOPED_TRACE(testing::PrintToString(args));
         const Result result = RunCli(args);
         EXPECT_EQ(result.status, 64);
@@ -323,8 +336,10 @@ Result RunShell(const std::string &command)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(
+        &actions, 1, (dir / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(
+        &actions, 2, (dir / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::string shell = "/bin/sh", flag = "-c", line = command;
     char *argv[] = {shell.data(), flag.data(), line.data(), nullptr};
     Result result;
@@ -373,7 +388,8 @@ protected:
     // complaints (a broken pipe, once the checker has ended) are not read.
     static Result Checked(const std::string &producer)
     {
-        return RunShell("{ " + producer + "; } 2> /dev/null | prlimit --as=209715200 '" + Checker() + "' - 7");
+        return RunShell(
+            "{ " + producer + "; } 2> /dev/null | prlimit --as=209715200 '" + Checker() + "' - 7");
     }
 };
 
@@ -387,8 +403,9 @@ TEST_F(CliMemoryTest, AStreamWrongFromItsStartIsReadInTheMemoryOfAPiece)
     // A letter, then 300 MB of digits: only how many digits end it counts.
     const Result digits = Checked("{ printf x; head -c 300000000 /dev/zero | tr '\\000' 7; }");
     EXPECT_EQ(digits.status, 2);
-    EXPECT_EQ(digits.out, "10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)\n"
-                          "10^4 = 4 (mod 7)\n10^5 = 5 (mod 7)\n");
+    EXPECT_EQ(digits.out,
+        "10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)\n"
+        "10^4 = 4 (mod 7)\n10^5 = 5 (mod 7)\n");
     EXPECT_EQ(digits.err, "Inserire un numero!\n");
 }
 
@@ -412,7 +429,8 @@ TEST(CliThreadTest, DivisorCheckNearTheBoundNeverHangs)
         ASSERT_NE(result.status, kHung) << "run " << run << " hung";
         ASSERT_EQ(result.status, 1) << "run " << run << ": " << result.err;
         ASSERT_TRUE(result.out.ends_with(expected_end))
-            << "run " << run << ": " << result.out.substr(0, 200) << "\nstandard error: " << result.err;
+            << "run " << run << ": " << result.out.substr(0, 200)
+            << "\nstandard error: " << result.err;
     }
 }
 
@@ -450,29 +468,34 @@ const std::string kBadDivisor = "Inserire un numero primo positivo!\n";
 using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileInputTest,
-    testing::Values(HostileCase{{"stdin_a_directory"}, {"-", "7"}, "", In::Directory, Out::File, 74, "", kCannotRead},
+    testing::Values(HostileCase{{"stdin_a_directory"}, {"-", "7"}, "", In::Directory, Out::File, 74,
+                        "", kCannotRead},
         // The number is read only once the divisor is accepted.
-        HostileCase{{"refused_divisor_with_unreadable_stdin"}, {"-", "4"}, "", In::Directory, Out::File, 2, "",
-            kBadDivisor},
+        HostileCase{{"refused_divisor_with_unreadable_stdin"}, {"-", "4"}, "", In::Directory,
+            Out::File, 2, "", kBadDivisor},
         HostileCase{{"stdin_closed"}, {"-", "7"}, "", In::Closed, Out::File, 74, "", kCannotRead},
-        HostileCase{{"stdout_closed"}, {"1001", "7"}, "", In::File, Out::Closed, 74, "", kCannotWrite},
+        HostileCase{
+            {"stdout_closed"}, {"1001", "7"}, "", In::File, Out::Closed, 74, "", kCannotWrite},
         HostileCase{{"stdout_full"}, {"1001", "7"}, "", In::File, Out::Full, 74, "", kCannotWrite},
-        HostileCase{{"help_to_a_full_output"}, {"--help"}, "", In::File, Out::Full, 74, "", kCannotWrite},
-        HostileCase{{"version_to_a_closed_output"}, {"--version"}, "", In::File, Out::Closed, 74, "", kCannotWrite},
+        HostileCase{
+            {"help_to_a_full_output"}, {"--help"}, "", In::File, Out::Full, 74, "", kCannotWrite},
+        HostileCase{{"version_to_a_closed_output"}, {"--version"}, "", In::File, Out::Closed, 74,
+            "", kCannotWrite},
         // A million lines, and the reader leaves after the first.
-        HostileCase{{"reader_goes_away"}, {"-", "2"}, std::string(1000000, '7'), In::File, Out::ReaderLeaves, 74,
-            "10^0 = 1 (mod 2)", kCannotWrite},
+        HostileCase{{"reader_goes_away"}, {"-", "2"}, std::string(1000000, '7'), In::File,
+            Out::ReaderLeaves, 74, "10^0 = 1 (mod 2)", kCannotWrite},
         HostileCase{{"nul_bytes_in_the_number"}, {"-", "7"}, "12\0"s + "34", In::File, Out::File, 2,
             "10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n", "Inserire un numero!\n"},
-        HostileCase{{"invalid_utf8_in_the_number"}, {"-", "7"}, "\xff\xfe"s + "1", In::File, Out::File, 2,
-            "10^0 = 1 (mod 7)\n", "Inserire un numero!\n"},
-        HostileCase{{"invalid_utf8_in_the_divisor"}, {"1001", "\xff\xfe"}, "", In::File, Out::File, 2, "", kBadDivisor},
+        HostileCase{{"invalid_utf8_in_the_number"}, {"-", "7"}, "\xff\xfe"s + "1", In::File,
+            Out::File, 2, "10^0 = 1 (mod 7)\n", "Inserire un numero!\n"},
+        HostileCase{{"invalid_utf8_in_the_divisor"}, {"1001", "\xff\xfe"}, "", In::File, Out::File,
+            2, "", kBadDivisor},
         // A single argument may hold up to 128 KiB (the kernel's limit): a
         // divisor of 100 KiB is read as any other.
-        HostileCase{{"divisor_of_100_KiB_zeros_then_7"}, {"1001", std::string(102400, '0') + "7"}, "", In::File,
-            Out::File, 0, "10^0 = 1 (mod 7)\n", ""},
-        HostileCase{{"divisor_of_100_KiB_nines"}, {"1001", std::string(102400, '9')}, "", In::File, Out::File, 2, "",
-            kBadDivisor}),
+        HostileCase{{"divisor_of_100_KiB_zeros_then_7"}, {"1001", std::string(102400, '0') + "7"},
+            "", In::File, Out::File, 0, "10^0 = 1 (mod 7)\n", ""},
+        HostileCase{{"divisor_of_100_KiB_nines"}, {"1001", std::string(102400, '9')}, "", In::File,
+            Out::File, 2, "", kBadDivisor}),
     testing::PrintToStringParamName());
 
 }  // namespace

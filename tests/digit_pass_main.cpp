@@ -3,7 +3,8 @@
 // split in halves on threads, down to four parts whatever the processors:
 // halves of halves, so that every kind of join is made; eight would start
 // twice the threads, which under Wine costs minutes and tests nothing more),
-// so that one table checks each way the digits can be read. Without it the pass is the program's own.
+// so that one table checks each way the digits can be read. Without it the pass is the program's
+// own.
 
 #include "evaluation/digits.h"
 
@@ -28,7 +29,8 @@ int main(int argc, char **argv)
         } else if (pass == "threaded") {
             fattorita::SetDigitPass({.vector = true, .threads_from = 0, .parts = 4});
         } else {
-            std::fprintf(stderr, "unknown digit pass %.*s (scalar, vector, threaded)\n", int(pass.size()), pass.data());
+            std::fprintf(stderr, "unknown digit pass %.*s (scalar, vector, threaded)\n",
+                int(pass.size()), pass.data());
             return 64;
         }
     }

@@ -26,7 +26,10 @@ std::optional<Integer> DecimalResidue(std::string_view text, Integer k)
 }
 
 // How many characters at the end of the text the pass finds to be digits.
-std::size_t TrailingDigitCount(std::string_view text) { return fattorita::FoldDecimal(text, 7).trailing_digits(); }
+std::size_t TrailingDigitCount(std::string_view text)
+{
+    return fattorita::FoldDecimal(text, 7).trailing_digits();
+}
 
 std::optional<Integer> Horner(const std::string &digits, Integer k)
 {
@@ -101,8 +104,8 @@ std::u16string Wide(const std::string &text) { return std::u16string(text.begin(
 
 // UTF-16 units that are no digit, though their low byte is one, or that
 // are digits of other scripts.
-constexpr char16_t kNotDigitUnits[]
-    = {0x0130, 0x0239, 0x3030, 0xFF10, 0xFF19, 0x8030, 0xFFFF, 0x0660, 0x00B2, 0x002F, 0x003A, 0x0000, 0xD835};
+constexpr char16_t kNotDigitUnits[] = {0x0130, 0x0239, 0x3030, 0xFF10, 0xFF19, 0x8030, 0xFFFF,
+    0x0660, 0x00B2, 0x002F, 0x003A, 0x0000, 0xD835};
 
 // Both kernel tables on the same texts: every residue and every count the
 // same, and every non-digit seen wherever it stands, in the head and in the
@@ -141,11 +144,15 @@ void AgreesWithThePlainKernels(const fattorita::DigitKernels *vector)
             const std::u16string wide = Wide(digits);
             const auto r = static_cast<numtheory::Residue>(random() % k);
             bool plain_digits = true, vector_digits = true, wide_digits = true;
-            const numtheory::Residue expected = plain.fold(m, r, digits.data(), length, plain_digits);
+            const numtheory::Residue expected
+                = plain.fold(m, r, digits.data(), length, plain_digits);
             ASSERT_EQ(expected, reference::HornerResidue(std::to_string(r) + digits, k) % k);
-            ASSERT_EQ(vector->fold(m, r, digits.data(), length, vector_digits), expected) << k << ", " << length;
-            ASSERT_EQ(vector->fold16(m, r, wide.data(), length, wide_digits), expected) << k << ", " << length;
-            ASSERT_EQ(plain.fold16(m, r, wide.data(), length, wide_digits), expected) << k << ", " << length;
+            ASSERT_EQ(vector->fold(m, r, digits.data(), length, vector_digits), expected)
+                << k << ", " << length;
+            ASSERT_EQ(vector->fold16(m, r, wide.data(), length, wide_digits), expected)
+                << k << ", " << length;
+            ASSERT_EQ(plain.fold16(m, r, wide.data(), length, wide_digits), expected)
+                << k << ", " << length;
             ASSERT_TRUE(plain_digits && vector_digits && wide_digits);
         }
     }
@@ -161,7 +168,8 @@ void AgreesWithThePlainKernels(const fattorita::DigitKernels *vector)
             bool seen = true;
             vector->fold(m, 0, text.data(), text.size(), seen);
             ASSERT_FALSE(seen) << "byte " << byte << " at " << at;
-            ASSERT_EQ(vector->trailing(text.data(), text.size()), plain.trailing(text.data(), text.size()));
+            ASSERT_EQ(vector->trailing(text.data(), text.size()),
+                plain.trailing(text.data(), text.size()));
         }
         for (const char16_t unit : kNotDigitUnits) {
             std::u16string text = Wide(digits);
@@ -188,10 +196,11 @@ TEST(DecimalFoldTest, PiecesAndJoinsReadAsTheWhole)
             text[random() % text.size()] = "x -\xC3"[random() % 4];
         const fattorita::DecimalFold whole = fattorita::FoldDecimal(text, k);
         const std::size_t last_bad = text.find_last_not_of("0123456789");
-        ASSERT_EQ(whole.trailing_digits(), last_bad == std::string::npos ? text.size() : text.size() - last_bad - 1);
+        ASSERT_EQ(whole.trailing_digits(),
+            last_bad == std::string::npos ? text.size() : text.size() - last_bad - 1);
         if (whole.all_digits()) {
-            ASSERT_EQ(
-                static_cast<std::uint64_t>(whole.residue()), reference::HornerResidue(text, static_cast<std::uint64_t>(k)));
+            ASSERT_EQ(static_cast<std::uint64_t>(whole.residue()),
+                reference::HornerResidue(text, static_cast<std::uint64_t>(k)));
         }
 
         // Pieces of any size, some of them empty; and the same split in two folds joined.
@@ -205,7 +214,8 @@ TEST(DecimalFoldTest, PiecesAndJoinsReadAsTheWhole)
             wide.Add(std::u16string_view(part));
         }
         const std::size_t split = text.empty() ? 0 : random() % text.size();
-        fattorita::DecimalFold joined = fattorita::FoldDecimal(std::string_view(text).substr(0, split), k);
+        fattorita::DecimalFold joined
+            = fattorita::FoldDecimal(std::string_view(text).substr(0, split), k);
         joined.Append(fattorita::FoldDecimal(std::string_view(text).substr(split), k));
         for (const fattorita::DecimalFold *fold : {&pieces, &wide, &joined}) {
             ASSERT_EQ(fold->length(), whole.length()) << "round " << round;

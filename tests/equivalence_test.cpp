@@ -23,7 +23,8 @@ std::vector<std::string> Divisors()
     for (int k = 2; k < 200; ++k)
         if (reference::IsPrime(static_cast<std::uint64_t>(k)))
             divisors.push_back(std::to_string(k));
-    for (const char *k : {"211", "997", "7919", "46337", "65537", "1000003", "$b", " 13", "+7", "0017"})
+    for (const char *k :
+        {"211", "997", "7919", "46337", "65537", "1000003", "$b", " 13", "+7", "0017"})
         divisors.emplace_back(k);
     for (const char *bad : {"1", "4", "91", "0", "-7", "", "x", "7 "})
         divisors.emplace_back(bad);
@@ -45,7 +46,8 @@ TEST(EquivalenceTest, RealRunAgreesWithTheLiteralSteps)
         if (!number.empty() && random() % 3 == 0)
             number[random() % number.size()] = bad_characters[random() % bad_characters.size()];
 
-        const fattorita::ListingState before{static_cast<fattorita::Integer>(random() % 3), random() % 2 == 0};
+        const fattorita::ListingState before{
+            static_cast<fattorita::Integer>(random() % 3), random() % 2 == 0};
         fattorita::Evaluation real(before);
         reference::LineList real_listing;
         literal::Run literal_run{before, {}};
@@ -63,7 +65,8 @@ TEST(EquivalenceTest, RealRunAgreesWithTheLiteralSteps)
             wide.push_back(static_cast<unsigned char>(c));
         fattorita::Evaluation window(before);
         reference::LineList window_listing;
-        const fattorita::Decision decision = window.Decide(std::u16string_view(wide), divisor, window_listing);
+        const fattorita::Decision decision
+            = window.Decide(std::u16string_view(wide), divisor, window_listing);
         if (const auto *verdict = std::get_if<reference::Verdict>(&outcome)) {
             ASSERT_EQ(decision, fattorita::Decision(verdict->divisible));
         } else {

@@ -48,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PowerResidueTest,
         PowerCase{"closed_stays_silent", {1, true}, 3, 7, 6, {}, true},
         PowerCase{"two_never_closes", {1, false}, 40, 2, 0, {"10^40 = 0 (mod 2)"}, false},
         PowerCase{"five_never_closes", {1, false}, 1, 5, 0, {"10^1 = 0 (mod 5)"}, false},
-        PowerCase{
-            "large_exponent", {1, false}, 2147483647, 2147483647, 10, {"10^2147483647 = 10 (mod 2147483647)"}, false}),
+        PowerCase{"large_exponent", {1, false}, 2147483647, 2147483647, 10,
+            {"10^2147483647 = 10 (mod 2147483647)"}, false}),
     testing::PrintToStringParamName());
 
 struct RunCase : cases::Named {
@@ -77,36 +77,42 @@ const InputError kMissingError{fattorita::kNumberMissing, Input::Number};
 const InputError kDigitError{fattorita::kNotANumber, Input::Number};
 
 INSTANTIATE_TEST_SUITE_P(Verdicts, RunTest,
-    testing::Values(RunCase{"seven_divides_1001", "1001", "7",
-                        {"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)", "10^2 = 2 (mod 7)", "10^3 = 6 (mod 7)"},
-                        Si("1001 è divisibile per 7")},
+    testing::Values(
+        RunCase{"seven_divides_1001", "1001", "7",
+            {"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)", "10^2 = 2 (mod 7)", "10^3 = 6 (mod 7)"},
+            Si("1001 è divisibile per 7")},
         RunCase{"period_closes_at_six", "12345678", "7",
-            {"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)", "10^2 = 2 (mod 7)", "10^3 = 6 (mod 7)", "10^4 = 4 (mod 7)",
-                "10^5 = 5 (mod 7)"},
+            {"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)", "10^2 = 2 (mod 7)", "10^3 = 6 (mod 7)",
+                "10^4 = 4 (mod 7)", "10^5 = 5 (mod 7)"},
             No("12345678 non è divisibile per 7")},
         RunCase{"three", "12", "3", {"10^0 = 1 (mod 3)"}, Si("12 è divisibile per 3")},
-        RunCase{"three_not", "1000000", "3", {"10^0 = 1 (mod 3)"}, No("1000000 non è divisibile per 3")},
-        RunCase{"two_lists_every_place", "123", "2", {"10^0 = 1 (mod 2)", "10^1 = 0 (mod 2)", "10^2 = 0 (mod 2)"},
+        RunCase{"three_not", "1000000", "3", {"10^0 = 1 (mod 3)"},
+            No("1000000 non è divisibile per 3")},
+        RunCase{"two_lists_every_place", "123", "2",
+            {"10^0 = 1 (mod 2)", "10^1 = 0 (mod 2)", "10^2 = 0 (mod 2)"},
             No("123 non è divisibile per 2")},
-        RunCase{"five", "10", "5", {"10^0 = 1 (mod 5)", "10^1 = 0 (mod 5)"}, Si("10 è divisibile per 5")},
-        RunCase{"hex_divisor_written_as_value", "121", "$B", {"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"},
-            Si("121 è divisibile per $B")},
-        RunCase{"leading_zeros", "007", "7", {"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)", "10^2 = 2 (mod 7)"},
+        RunCase{"five", "10", "5", {"10^0 = 1 (mod 5)", "10^1 = 0 (mod 5)"},
+            Si("10 è divisibile per 5")},
+        RunCase{"hex_divisor_written_as_value", "121", "$B",
+            {"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"}, Si("121 è divisibile per $B")},
+        RunCase{"leading_zeros", "007", "7",
+            {"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)", "10^2 = 2 (mod 7)"},
             Si("007 è divisibile per 7")},
         RunCase{"zero", "0", "7", {"10^0 = 1 (mod 7)"}, Si("0 è divisibile per 7")},
         RunCase{"one_by_two", "1", "2", {"10^0 = 1 (mod 2)"}, No("1 non è divisibile per 2")},
-        RunCase{"blank_before_divisor_kept", "121", " 11", {"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"},
-            Si("121 è divisibile per  11")},
-        RunCase{
-            "plus_divisor_kept", "14", "+7", {"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)"}, Si("14 è divisibile per +7")},
+        RunCase{"blank_before_divisor_kept", "121", " 11",
+            {"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"}, Si("121 è divisibile per  11")},
+        RunCase{"plus_divisor_kept", "14", "+7", {"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)"},
+            Si("14 è divisibile per +7")},
         RunCase{"zeros_in_divisor_kept", "15", "007", {"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)"},
             No("15 non è divisibile per 007")},
         RunCase{"prime_beyond_exact_bound", "1000003000000", "1000003",
             {"10^0 = 1 (mod 1000003)", "10^1 = 10 (mod 1000003)", "10^2 = 100 (mod 1000003)",
-                "10^3 = 1000 (mod 1000003)", "10^4 = 10000 (mod 1000003)", "10^5 = 100000 (mod 1000003)",
-                "10^6 = 1000000 (mod 1000003)", "10^7 = 999973 (mod 1000003)", "10^8 = 999703 (mod 1000003)",
-                "10^9 = 997003 (mod 1000003)", "10^10 = 970003 (mod 1000003)", "10^11 = 700003 (mod 1000003)",
-                "10^12 = 9 (mod 1000003)"},
+                "10^3 = 1000 (mod 1000003)", "10^4 = 10000 (mod 1000003)",
+                "10^5 = 100000 (mod 1000003)", "10^6 = 1000000 (mod 1000003)",
+                "10^7 = 999973 (mod 1000003)", "10^8 = 999703 (mod 1000003)",
+                "10^9 = 997003 (mod 1000003)", "10^10 = 970003 (mod 1000003)",
+                "10^11 = 700003 (mod 1000003)", "10^12 = 9 (mod 1000003)"},
             Si("1000003000000 è divisibile per 1000003")},
         // A megabyte of divisor text is read as any other, and kept as typed.
         RunCase{"divisor_of_a_megabyte_of_zeros_then_7", "1001", std::string(1 << 20, '0') + "7",
@@ -122,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, RunTest,
         RunCase{"divisor_empty", "1001", "", {}, kDivisorError},
         RunCase{"divisor_trailing_blank", "1001", "11 ", {}, kDivisorError},
         RunCase{"divisor_out_of_range", "1001", "2147483648", {}, kDivisorError},
-        RunCase{"divisor_of_a_megabyte_of_nines", "1001", std::string(1 << 20, '9'), {}, kDivisorError},
+        RunCase{
+            "divisor_of_a_megabyte_of_nines", "1001", std::string(1 << 20, '9'), {}, kDivisorError},
         RunCase{"divisor_checked_before_number", "", "4", {}, kDivisorError},
         RunCase{"divisor_checked_before_digits", "12a4", "x", {}, kDivisorError},
         RunCase{"number_empty", "", "7", {}, kMissingError},
@@ -137,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(Errors, RunTest,
             "1\xC3\xA8"
             "5",
             "7", {"10^0 = 1 (mod 7)"}, kDigitError},
-        RunCase{"bad_character_after_period_closed", "x1234", "3", {"10^0 = 1 (mod 3)"}, kDigitError}),
+        RunCase{
+            "bad_character_after_period_closed", "x1234", "3", {"10^0 = 1 (mod 3)"}, kDigitError}),
     testing::PrintToStringParamName());
 
 TEST(RunStateTest, DigitWalkLeavesTheListingState)
@@ -185,8 +193,8 @@ TEST(LongRunTest, DivisorTwoListsEveryPlaceOfALongNumber)
     Evaluation evaluation;
     LineList listing;
     const std::string number(5000, '7');
-    EXPECT_EQ(
-        reference::Run(evaluation, number, "2", listing), reference::Outcome(No(number + " non è divisibile per 2")));
+    EXPECT_EQ(reference::Run(evaluation, number, "2", listing),
+        reference::Outcome(No(number + " non è divisibile per 2")));
     ASSERT_EQ(listing.lines.size(), 5000u);
     EXPECT_EQ(listing.lines.back(), "10^4999 = 0 (mod 2)");
 }

@@ -13,15 +13,16 @@ namespace {
 
 void CheckAlongTheRunningProduct(std::uint32_t b)
 {
-    std::vector<std::uint32_t> points = {1u << 17, 1u << 20, 123456789u, b / 3, b / 2, b - 2, b - 1};
+    std::vector<std::uint32_t> points
+        = {1u << 17, 1u << 20, 123456789u, b / 3, b / 2, b - 2, b - 1};
     std::sort(points.begin(), points.end());
     std::uint64_t r = 1;
     std::uint64_t f = 2;
     for (const std::uint32_t n : points) {
         for (; f <= n && r != 0; ++f)
             r = r * f % b;
-        EXPECT_EQ(static_cast<std::uint64_t>(
-                      fattorita::FactorialMod(static_cast<fattorita::Integer>(n), static_cast<fattorita::Integer>(b))),
+        EXPECT_EQ(static_cast<std::uint64_t>(fattorita::FactorialMod(
+                      static_cast<fattorita::Integer>(n), static_cast<fattorita::Integer>(b))),
             r)
             << n << "! mod " << b;
     }

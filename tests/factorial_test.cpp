@@ -28,7 +28,9 @@ TEST(FactorialModAgreementTest, WilsonResidueOfEveryModulusUpTo100000)
 {
     for (std::uint32_t b = 1; b <= 100000; ++b) {
         const std::uint32_t plain = Plain(b - 1, b);
-        ASSERT_EQ(static_cast<std::uint32_t>(FactorialMod(static_cast<Integer>(b - 1), static_cast<Integer>(b))), plain)
+        ASSERT_EQ(static_cast<std::uint32_t>(
+                      FactorialMod(static_cast<Integer>(b - 1), static_cast<Integer>(b))),
+            plain)
             << "b = " << b;
         // The shifting method itself, which FactorialMod keeps for larger numbers.
         if (b >= 64 && plain == b - 1) {
@@ -48,9 +50,11 @@ TEST(FactorialModAgreementTest, RandomArgumentsAgreeWithTheRunningProduct)
         for (int round = 0; round < range.rounds; ++round) {
             const auto b = static_cast<std::uint32_t>(2 + random() % (range.largest_b - 1));
             // Half the time near b, where a prime factor's shifting does the work.
-            const auto a = static_cast<std::uint32_t>(round % 2 ? random() % b : b - 1 - random() % (b / 8 + 1));
-            ASSERT_EQ(
-                static_cast<std::uint32_t>(FactorialMod(static_cast<Integer>(a), static_cast<Integer>(b))), Plain(a, b))
+            const auto a = static_cast<std::uint32_t>(
+                round % 2 ? random() % b : b - 1 - random() % (b / 8 + 1));
+            ASSERT_EQ(static_cast<std::uint32_t>(
+                          FactorialMod(static_cast<Integer>(a), static_cast<Integer>(b))),
+                Plain(a, b))
                 << a << "! mod " << b;
         }
     }
@@ -74,7 +78,8 @@ TEST(FactorialModAgreementTest, CompositeModuliWithALargePrimeFactor)
         for (const std::uint32_t multiple : {2u, 3u, 9u}) {
             for (const std::uint32_t n : {q / 3, q - 1, q, q + 1}) {
                 const std::uint32_t b = multiple * q;
-                EXPECT_EQ(static_cast<std::uint32_t>(FactorialMod(static_cast<Integer>(n), static_cast<Integer>(b))),
+                EXPECT_EQ(static_cast<std::uint32_t>(
+                              FactorialMod(static_cast<Integer>(n), static_cast<Integer>(b))),
                     Plain(n, b))
                     << n << "! mod " << b;
             }
@@ -89,10 +94,20 @@ std::vector<std::uint32_t> NumbersNear2To31()
     std::iota(numbers.rbegin(), numbers.rend(), 2147483647u - 699);
     numbers.insert(numbers.end(),
         {
-            46301u * 46301u, 46307u * 46307u, 46309u * 46309u, 46327u * 46327u, 46337u * 46337u,  // squares of primes
-            46301u * 46349u, 46307u * 46327u, 46309u * 46351u, 46327u * 46337u,  // two primes near 46341
-            2 * 1073741789u, 2 * 1073741783u, 2 * 1073741741u,  // even, with a large prime half
-            2147483629u, 1u << 30,
+            46301u * 46301u,
+            46307u * 46307u,
+            46309u * 46309u,
+            46327u * 46327u,
+            46337u * 46337u,  // squares of primes
+            46301u * 46349u,
+            46307u * 46327u,
+            46309u * 46351u,
+            46327u * 46337u,  // two primes near 46341
+            2 * 1073741789u,
+            2 * 1073741783u,
+            2 * 1073741741u,  // even, with a large prime half
+            2147483629u,
+            1u << 30,
         });
     return numbers;
 }

@@ -46,18 +46,22 @@ INSTANTIATE_TEST_SUITE_P(Hexadecimal, ConversionTest,
     testing::PrintToStringParamName());
 
 INSTANTIATE_TEST_SUITE_P(Fails, ConversionTest,
-    testing::Values(ConversionCase{"trailing_blank", "7 ", kFails}, ConversionCase{"leading_tab", "\t7", kFails},
-        ConversionCase{"c_hex_prefix", "0x7", kFails}, ConversionCase{"exponent", "1e3", kFails},
-        ConversionCase{"fraction", "7.0", kFails}, ConversionCase{"minus_dollar", "-$B", kFails},
-        ConversionCase{"plus_dollar", "+$B", kFails}, ConversionCase{"above_largest", "2147483648", kFails},
+    testing::Values(ConversionCase{"trailing_blank", "7 ", kFails},
+        ConversionCase{"leading_tab", "\t7", kFails}, ConversionCase{"c_hex_prefix", "0x7", kFails},
+        ConversionCase{"exponent", "1e3", kFails}, ConversionCase{"fraction", "7.0", kFails},
+        ConversionCase{"minus_dollar", "-$B", kFails}, ConversionCase{"plus_dollar", "+$B", kFails},
+        ConversionCase{"above_largest", "2147483648", kFails},
         ConversionCase{"most_negative", "-2147483648", kFails},
         ConversionCase{"far_above", "99999999999999999999", kFails},
         ConversionCase{"hex_33_bits", "$100000000", kFails}, ConversionCase{"empty", "", kFails},
         ConversionCase{"blank_alone", " ", kFails}, ConversionCase{"plus_alone", "+", kFails},
         ConversionCase{"minus_alone", "-", kFails}, ConversionCase{"dollar_alone", "$", kFails},
-        ConversionCase{"blank_after_sign", "- 7", kFails}, ConversionCase{"two_signs", "+-7", kFails},
-        ConversionCase{"blank_after_dollar", "$ B", kFails}, ConversionCase{"hex_letter_in_decimal", "1B", kFails},
-        ConversionCase{"non_hex_letter", "$G", kFails}, ConversionCase{"embedded_nul", std::string("7\0", 2), kFails},
+        ConversionCase{"blank_after_sign", "- 7", kFails},
+        ConversionCase{"two_signs", "+-7", kFails},
+        ConversionCase{"blank_after_dollar", "$ B", kFails},
+        ConversionCase{"hex_letter_in_decimal", "1B", kFails},
+        ConversionCase{"non_hex_letter", "$G", kFails},
+        ConversionCase{"embedded_nul", std::string("7\0", 2), kFails},
         ConversionCase{"non_ascii_digit_lookalike", "\xEF\xBC\x97", kFails},  // fullwidth 7
         ConversionCase{"thousands_separator", "1.000", kFails}),
     testing::PrintToStringParamName());
@@ -76,8 +80,9 @@ TEST(SingleCharacterConversionTest, OnlyTheTenDigitsSucceed)
 
 TEST(DecimalTextTest, WritesDigitsWithoutPaddingOrGrouping)
 {
-    for (const auto &[value, text] : {std::pair<std::uint64_t, const char *>{0, "0"}, {11, "11"}, {1000000, "1000000"},
-             {2147483647, "2147483647"}, {UINT64_MAX, "18446744073709551615"}}) {
+    for (const auto &[value, text] :
+        {std::pair<std::uint64_t, const char *>{0, "0"}, {11, "11"}, {1000000, "1000000"},
+            {2147483647, "2147483647"}, {UINT64_MAX, "18446744073709551615"}}) {
         char buffer[fattorita::kMaxDecimalLength];
         const char *end = fattorita::WriteDecimal(buffer, value);
         EXPECT_EQ(std::string(static_cast<const char *>(buffer), end), text);

@@ -19,7 +19,9 @@ namespace native {
 TempDir::TempDir()
 {
     std::random_device random;
-    path_ = (std::filesystem::temp_directory_path() / ("fattorita-test-" + std::to_string(random()))).generic_string();
+    path_
+        = (std::filesystem::temp_directory_path() / ("fattorita-test-" + std::to_string(random())))
+              .generic_string();
     std::filesystem::create_directories(path_);
 }
 
@@ -40,8 +42,8 @@ sys::Stream::Native Native(HANDLE handle) { return reinterpret_cast<sys::Stream:
 
 sys::Stream::Native OpenToRead(const std::string &path, std::uint64_t position)
 {
-    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     LARGE_INTEGER at;
     at.QuadPart = static_cast<LONGLONG>(position);
     ::SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
@@ -50,8 +52,8 @@ sys::Stream::Native OpenToRead(const std::string &path, std::uint64_t position)
 
 sys::Stream::Native OpenToWrite(const std::string &path)
 {
-    return Native(::CreateFileA(
-        path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return Native(::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 void Close(sys::Stream::Native stream) { ::CloseHandle(Handle(stream)); }
@@ -67,7 +69,8 @@ PipeWriter::PipeWriter(std::string text)
     writer_ = std::thread([writing, text = std::move(text)] {
         for (std::size_t done = 0; done < text.size();) {
             DWORD wrote = 0;
-            if (!::WriteFile(writing, text.data() + done, static_cast<DWORD>(text.size() - done), &wrote, nullptr))
+            if (!::WriteFile(writing, text.data() + done, static_cast<DWORD>(text.size() - done),
+                    &wrote, nullptr))
                 break;
             done += wrote;
         }
@@ -134,7 +137,8 @@ TerminalReader::TerminalReader()
     const int screen = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (screen < 0)
         return;
-    const char *name = ::grantpt(screen) == 0 && ::unlockpt(screen) == 0 ? ::ptsname(screen) : nullptr;
+    const char *name
+        = ::grantpt(screen) == 0 && ::unlockpt(screen) == 0 ? ::ptsname(screen) : nullptr;
     const int terminal = name ? ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
     termios mode;
     if (terminal < 0 || ::tcgetattr(terminal, &mode) != 0) {

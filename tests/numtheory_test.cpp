@@ -26,7 +26,8 @@ using numtheory::Residue;
 using numtheory::UInt128;
 using Values = numtheory::Convolver::Values;
 
-const std::uint32_t kModuli[] = {1, 2, 3, 7, 10, 46337, 65536, 1000003, 2147483629, 2147483646, 2147483647};
+const std::uint32_t kModuli[]
+    = {1, 2, 3, 7, 10, 46337, 65536, 1000003, 2147483629, 2147483646, 2147483647};
 
 TEST(ModulusTest, OperationsAgreeWithWideArithmetic)
 {
@@ -35,8 +36,10 @@ TEST(ModulusTest, OperationsAgreeWithWideArithmetic)
         const Modulus m(value);
         for (int round = 0; round < 2000; ++round) {
             const std::uint64_t x = random() >> 1;  // below 2^63
-            const auto a = static_cast<Residue>(random() % value), b = static_cast<Residue>(random() % value);
-            const std::uint64_t exp = round < 10 ? static_cast<std::uint64_t>(round) : random() % 100000;
+            const auto a = static_cast<Residue>(random() % value),
+                       b = static_cast<Residue>(random() % value);
+            const std::uint64_t exp
+                = round < 10 ? static_cast<std::uint64_t>(round) : random() % 100000;
             ASSERT_EQ(m.Reduce(x), x % value) << x << " mod " << value;
             ASSERT_EQ(m.Add(a, b), (std::uint64_t(a) + b) % value);
             ASSERT_EQ(m.Sub(a, b), (std::uint64_t(a) + value - b) % value);
@@ -68,7 +71,8 @@ TEST(CrtJoinTest, RebuildsANumberFromItsTwoResidues)
 {
     std::mt19937_64 random(12);
     const std::pair<std::uint64_t, std::uint32_t> pairs[] = {{1, 7}, {4, 9}, {998244353, 167772161},
-        {std::uint64_t(998244353) * 167772161, 469762049}, {2147483629, 2147483647}, {65536, 2147483647}};
+        {std::uint64_t(998244353) * 167772161, 469762049}, {2147483629, 2147483647},
+        {65536, 2147483647}};
     for (const auto &[m1, m2] : pairs) {
         const numtheory::CrtJoin join(m1, m2);
         const Modulus second(m2);
@@ -89,7 +93,9 @@ TEST(IntegerSqrtTest, IsTheFloorOfTheSquareRoot)
         ASSERT_TRUE(r * r <= n && (r + 1) * (r + 1) > n) << n;
     }
     for (const std::uint64_t n : {4294967295ull, 4294836225ull, 4294836224ull, 2147483647ull})
-        EXPECT_EQ(numtheory::IntegerSqrt(n), static_cast<std::uint32_t>(std::sqrt(static_cast<long double>(n)))) << n;
+        EXPECT_EQ(numtheory::IntegerSqrt(n),
+            static_cast<std::uint32_t>(std::sqrt(static_cast<long double>(n))))
+            << n;
 }
 
 Values RandomValues(std::mt19937_64 &random, std::size_t n, std::uint32_t m)
@@ -105,8 +111,8 @@ Values RandomValues(std::mt19937_64 &random, std::size_t n, std::uint32_t m)
 std::vector<const numtheory::ntt::Kernels *> KernelTables()
 {
     std::vector<const numtheory::ntt::Kernels *> tables = {&numtheory::ntt::ScalarKernels()};
-    for (const auto *vector :
-        {numtheory::ntt::Avx2Kernels(), numtheory::ntt::Avx512Kernels(), numtheory::ntt::Simd128Kernels()})
+    for (const auto *vector : {numtheory::ntt::Avx2Kernels(), numtheory::ntt::Avx512Kernels(),
+             numtheory::ntt::Simd128Kernels()})
         if (vector)
             tables.push_back(vector);
     return tables;
@@ -121,12 +127,14 @@ TEST(ConvolverTest, ProductIsTheSchoolbookProductWithEveryKernel)
             const numtheory::Convolver convolver(m, 1024, *kernels);
             for (const std::size_t na : {1u, 2u, 3u, 5u, 8u, 9u, 16u, 17u, 100u, 511u}) {
                 const std::size_t nb = 1 + random() % 512;
-                const Values a = RandomValues(random, na, value), b = RandomValues(random, nb, value);
+                const Values a = RandomValues(random, na, value),
+                             b = RandomValues(random, nb, value);
                 Values expected(na + nb - 1, 0);
                 for (std::size_t i = 0; i < na; ++i)
                     for (std::size_t j = 0; j < nb; ++j)
                         expected[i + j] = m.Add(expected[i + j], m.Mul(a[i], b[j]));
-                ASSERT_EQ(reference::Convolve(convolver, a, b), expected) << na << " x " << nb << " mod " << value;
+                ASSERT_EQ(reference::Convolve(convolver, a, b), expected)
+                    << na << " x " << nb << " mod " << value;
             }
         }
     }
@@ -136,9 +144,12 @@ TEST(ConvolverTest, RefusesLengthsItWasNotMadeFor)
 {
     const numtheory::Convolver convolver(Modulus(7), 16);
     numtheory::Convolver::Spectrum spectrum;
-    EXPECT_THROW(convolver.Transform(Values(3, 1), 32, spectrum), std::invalid_argument);  // beyond its tables
-    EXPECT_THROW(convolver.Transform(Values(3, 1), 12, spectrum), std::invalid_argument);  // not a power of two
-    EXPECT_THROW(convolver.Transform(Values(9, 1), 8, spectrum), std::invalid_argument);   // longer than the transform
+    EXPECT_THROW(convolver.Transform(Values(3, 1), 32, spectrum),
+        std::invalid_argument);  // beyond its tables
+    EXPECT_THROW(convolver.Transform(Values(3, 1), 12, spectrum),
+        std::invalid_argument);  // not a power of two
+    EXPECT_THROW(convolver.Transform(Values(9, 1), 8, spectrum),
+        std::invalid_argument);  // longer than the transform
     convolver.Transform(Values(3, 1), 8, spectrum);
     Values product;
     EXPECT_THROW(convolver.Product(spectrum, spectrum, 0, 8, product), std::invalid_argument);
@@ -164,7 +175,8 @@ TEST(SampleShifterTest, ShiftedValuesAreThePolynomialsValues)
                 samples[k] = at(k);
                 expected[k] = at(a + k);
             }
-            EXPECT_EQ(reference::Shift(shifter, samples, d, a), expected) << "degree " << d << " mod " << p;
+            EXPECT_EQ(reference::Shift(shifter, samples, d, a), expected)
+                << "degree " << d << " mod " << p;
             // A shift onto the samples themselves has no answer.
             EXPECT_EQ(reference::Shift(shifter, samples, d, 0), std::nullopt);
         }
@@ -175,7 +187,8 @@ TEST(FactorizeTest, PrimePowersMultiplyBackToTheNumber)
 {
     std::mt19937_64 random(15);
     for (int round = 0; round < 3000; ++round) {
-        const auto b = static_cast<std::uint32_t>(round < 1000 ? round + 1 : 1 + random() % 2147483647u);
+        const auto b
+            = static_cast<std::uint32_t>(round < 1000 ? round + 1 : 1 + random() % 2147483647u);
         std::uint64_t product = 1, last_prime = 0;
         for (const numtheory::PrimePower &power : numtheory::Factorize(b)) {
             ASSERT_TRUE(reference::IsPrime(power.prime)) << b;
@@ -190,7 +203,8 @@ TEST(FactorizeTest, PrimePowersMultiplyBackToTheNumber)
         ASSERT_EQ(product, b);
     }
     EXPECT_TRUE(numtheory::Factorize(1).empty());
-    EXPECT_EQ(numtheory::Factorize(2147483647u), (std::vector<numtheory::PrimePower>{{2147483647u, 1, 2147483647u}}));
+    EXPECT_EQ(numtheory::Factorize(2147483647u),
+        (std::vector<numtheory::PrimePower>{{2147483647u, 1, 2147483647u}}));
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 namespace {
 
 using fattorita::Evaluation;
-using reference::LineList;
 using fattorita::PowerListing;
+using reference::LineList;
 
 std::string Joined(const std::vector<std::string> &lines)
 {
@@ -51,13 +51,14 @@ TEST(PowerListingTest, HoldsExactlyTheLinesOfTheRun)
                 ASSERT_EQ(listing.Line(n), lines.lines[n]) << "line " << n;
                 ASSERT_EQ(listing.LineLength(n), lines.lines[n].size());
                 ASSERT_EQ(listing.LineOffset(n), offset);
-                ASSERT_EQ(listing.LineAt(offset), n);                          // its first character
+                ASSERT_EQ(listing.LineAt(offset), n);  // its first character
                 ASSERT_EQ(listing.LineAt(offset + lines.lines[n].size()), n);  // its line feed
                 offset += lines.lines[n].size() + 1;
             }
             for (int round = 0; round < 20; ++round) {
                 const std::uint64_t from = random() % (text.size() + 1), to = from + random() % 100;
-                ASSERT_EQ(listing.Text(from, to), text.substr(from, to - from)) << from << ".." << to;
+                ASSERT_EQ(listing.Text(from, to), text.substr(from, to - from))
+                    << from << ".." << to;
             }
         }
     }
@@ -80,8 +81,10 @@ TEST(PowerListingTest, TakesOnlyTheLinesOfARunInOrder)
     PowerListing listing;
     const fattorita::Integer one = 1, two = 2, three = 3;
     listing.AppendPowers(0, std::span(&one, 1), 7);
-    EXPECT_THROW(listing.AppendPowers(2, std::span(&two, 1), 7), std::logic_error);     // a place skipped
-    EXPECT_THROW(listing.AppendPowers(1, std::span(&three, 1), 11), std::logic_error);  // another modulus
+    EXPECT_THROW(
+        listing.AppendPowers(2, std::span(&two, 1), 7), std::logic_error);  // a place skipped
+    EXPECT_THROW(
+        listing.AppendPowers(1, std::span(&three, 1), 11), std::logic_error);  // another modulus
     EXPECT_EQ(listing.LineCount(), 1u);
 }
 

@@ -26,7 +26,8 @@ inline void PrintTo(const InputError &e, std::ostream *os)
 
 inline void PrintTo(const ListingState &s, std::ostream *os)
 {
-    *os << "{FirstResidue " << s.FirstResidue << ", PeriodClosed " << std::boolalpha << s.PeriodClosed << '}';
+    *os << "{FirstResidue " << s.FirstResidue << ", PeriodClosed " << std::boolalpha
+        << s.PeriodClosed << '}';
 }
 
 }  // namespace fattorita

@@ -72,7 +72,8 @@ TEST_P(SecondThreadTest, ExceptionsReachTheCallerOnceBothPartsEnded)
         bool here_throws, side_throws;
         const char *expected;
     };
-    for (const Case &c : {Case{true, false, "here"}, Case{false, true, "side"}, Case{true, true, "here"}}) {
+    for (const Case &c :
+        {Case{true, false, "here"}, Case{false, true, "side"}, Case{true, true, "here"}}) {
         SCOPED_TRACE(std::string("here throws ") + (c.here_throws ? "yes" : "no") + ", side throws "
             + (c.side_throws ? "yes" : "no"));
         GetParam().with([&](const Runner &run) {
@@ -87,7 +88,8 @@ TEST_P(SecondThreadTest, ExceptionsReachTheCallerOnceBothPartsEnded)
                 };
             };
             try {
-                run(part(c.here_throws, here_ended, "here"), part(c.side_throws, side_ended, "side"));
+                run(part(c.here_throws, here_ended, "here"),
+                    part(c.side_throws, side_ended, "side"));
                 ADD_FAILURE() << "nothing was thrown";
             } catch (const std::runtime_error &error) {
                 EXPECT_STREQ(error.what(), c.expected);

@@ -21,7 +21,8 @@ public:
     explicit MemoListing(widgets::ListingView &memo);
 
     void Clear() override;
-    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k) override;
+    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues,
+        fattorita::Integer k) override;
     void Show();
 
 private:

@@ -62,8 +62,8 @@ TForm1::TForm1(std::function<void()> end_at_once)
 
     // Hints: off for the window, on for each control that has one.
     platform::SetShowHint(*this, false);
-    for (QWidget *control :
-        Controls{ui->SpeedButton1, ui->Edit1, ui->ComboBox1, ui->GroupBox1, ui->Label3, ui->BitBtn2})
+    for (QWidget *control : Controls{
+             ui->SpeedButton1, ui->Edit1, ui->ComboBox1, ui->GroupBox1, ui->Label3, ui->BitBtn2})
         platform::SetShowHint(*control, true);
 
     // The listing keeps the fixed-pitch face at its own width.
@@ -103,7 +103,8 @@ TForm1::TForm1(std::function<void()> end_at_once)
     widgets::OnChange(*ui->Edit1, *this, [this] { Edit1Change(); });
     // A paste either arrives whole or the user is told it did not.
     connect(ui->Edit1, &widgets::NumberField::pasteLost, this, [this] {
-        platform::ErrorBox(QStringLiteral("Impossibile incollare: il testo degli appunti non è arrivato."),
+        platform::ErrorBox(
+            QStringLiteral("Impossibile incollare: il testo degli appunti non è arrivato."),
             [this] { ui->Edit1->setFocus(Qt::OtherFocusReason); });
     });
     widgets::OnChange(*ui->ComboBox1, *this, [this] { Edit1Change(); });
@@ -135,7 +136,8 @@ void TForm1::ShowResult(const QString &caption, bool enabled, const QStringList 
     const QString sentence = platform::HintAsRead(*ui->GroupBox1);
     if (ui->GroupBox1->accessibleName() != verdict)
         ui->GroupBox1->setAccessibleName(verdict);
-    if (const QString whole = verdict + QStringLiteral(", ") + sentence; ui->Label3->accessibleName() != whole)
+    if (const QString whole = verdict + QStringLiteral(", ") + sentence;
+        ui->Label3->accessibleName() != whole)
         ui->Label3->setAccessibleName(whole);
     // A verdict is told as it appears, with its sentence; "X" is no result.
     if (enabled)
@@ -162,8 +164,8 @@ void TForm1::ResetDivisor()
 
 void TForm1::BitBtn2Click()
 {
-    ui->Edit1->setText(QString());                    // raises the change event when it held text
-    ResetDivisor();                                   // raises none
+    ui->Edit1->setText(QString());  // raises the change event when it held text
+    ResetDivisor();                 // raises none
     run_hint_current_ = false;
     ShowResult(QStringLiteral("X"), false, {kNotEvaluated});
     widgets::FocusByProgram(*ui->Edit1);
@@ -180,9 +182,11 @@ void TForm1::BitBtn1Click()
     const fattorita::Decision decision = [&] {
         const QByteArray divisor_text = divisor.toUtf8();
         try {
-            return evaluation_.Decide(
-                std::u16string_view(QStringView(number).utf16(), static_cast<std::size_t>(number.size())),
-                std::string_view(divisor_text.data(), static_cast<std::size_t>(divisor_text.size())), listing_);
+            return evaluation_.Decide(std::u16string_view(QStringView(number).utf16(),
+                                          static_cast<std::size_t>(number.size())),
+                std::string_view(
+                    divisor_text.data(), static_cast<std::size_t>(divisor_text.size())),
+                listing_);
         } catch (...) {
             // A run that fails (out of memory) lets go of the listing it was
             // filling; the box that says why is the application's.
@@ -195,16 +199,20 @@ void TForm1::BitBtn1Click()
     if (const auto *error = std::get_if<fattorita::InputError>(&decision)) {
         // As the edit boxes of the classic toolkits do, the input to correct
         // comes back with its whole text selected, so typing replaces it.
-        QWidget *input = error->focus == fattorita::Input::Divisor ? static_cast<QWidget *>(ui->ComboBox1)
-                                                                   : static_cast<QWidget *>(ui->Edit1);
-        platform::ErrorBox(QString::fromUtf8(error->message.data(), static_cast<qsizetype>(error->message.size())),
+        QWidget *input = error->focus == fattorita::Input::Divisor
+            ? static_cast<QWidget *>(ui->ComboBox1)
+            : static_cast<QWidget *>(ui->Edit1);
+        platform::ErrorBox(
+            QString::fromUtf8(error->message.data(), static_cast<qsizetype>(error->message.size())),
             [input] { widgets::FocusByProgram(*input); });
         return;
     }
     const bool divisible = std::get<bool>(decision);
     const std::string_view middle_text = fattorita::VerdictMiddle(divisible);
-    const QString middle = QString::fromUtf8(middle_text.data(), static_cast<qsizetype>(middle_text.size()));
-    ShowResult(QString::fromLatin1(fattorita::VerdictText(divisible)), true, {number, middle, divisor});
+    const QString middle
+        = QString::fromUtf8(middle_text.data(), static_cast<qsizetype>(middle_text.size()));
+    ShowResult(
+        QString::fromLatin1(fattorita::VerdictText(divisible)), true, {number, middle, divisor});
 }
 
 void TForm1::BitBtn1MouseMove()
@@ -218,16 +226,18 @@ void TForm1::BitBtn1MouseMove()
         platform::SetShowHint(*ui->BitBtn1, false);
         return;
     }
-    platform::SetHint(*ui->BitBtn1, {QStringLiteral("Verifica che "), number, QStringLiteral(" sia divisibile per "), divisor});
+    platform::SetHint(*ui->BitBtn1,
+        {QStringLiteral("Verifica che "), number, QStringLiteral(" sia divisibile per "), divisor});
     platform::SetShowHint(*ui->BitBtn1, true);
 }
 
 void TForm1::SpeedButton1Click()
 {
-    platform::ConfirmationBox(QStringLiteral("Vuoi veramente uscire?"), [this](platform::Answer answer) {
-        if (answer == platform::Answer::Yes)
-            end_at_once_();
-    });
+    platform::ConfirmationBox(
+        QStringLiteral("Vuoi veramente uscire?"), [this](platform::Answer answer) {
+            if (answer == platform::Answer::Yes)
+                end_at_once_();
+        });
 }
 
 void TForm1::ShowsWindows(TAboutBox &about, TForm3 &problem)

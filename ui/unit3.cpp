@@ -6,7 +6,9 @@
 
 #include <QKeyEvent>
 
-TForm3::TForm3(platform::Form &owner) : platform::SecondaryWindow(owner), ui(std::make_unique<Ui::TForm3>())
+TForm3::TForm3(platform::Form &owner)
+    : platform::SecondaryWindow(owner),
+      ui(std::make_unique<Ui::TForm3>())
 {
     ui->setupUi(this);
     platform::KeepClassicLook(*this);
@@ -22,7 +24,8 @@ void TForm3::keyPressEvent(QKeyEvent *event)
 {
     // The access key of "&OK" works without Alt too, since no control here
     // takes typed letters.
-    if (event->key() == Qt::Key_O && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+    if (event->key() == Qt::Key_O
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
         ui->Button1->click();  // at once, before the keys typed after it
         event->accept();
         return;

@@ -27,7 +27,8 @@ QString BuddyCaption(const QWidget &control)
 {
     if (!control.parentWidget())
         return QString();
-    for (const QLabel *label : control.parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+    for (const QLabel *label :
+        control.parentWidget()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
         if (label->buddy() == &control)
             return label->text().remove(u'&');
     return QString();
@@ -64,12 +65,17 @@ public:
             return static_cast<QAccessibleAttributesInterface *>(this);
         return QAccessibleWidget::interface_cast(type);
     }
-    QList<QAccessible::Attribute> attributeKeys() const override { return {QAccessible::Attribute::Custom}; }
+    QList<QAccessible::Attribute> attributeKeys() const override
+    {
+        return {QAccessible::Attribute::Custom};
+    }
     QVariant attributeValue(QAccessible::Attribute key) const override
     {
         if (key != QAccessible::Attribute::Custom)
             return QVariant();
-        return QVariant::fromValue(QHash<QString, QString>{{ QStringLiteral("valuetext"), combo()->currentText() }});
+        return QVariant::fromValue(QHash<QString, QString>{
+            { QStringLiteral("valuetext"),
+                combo()->currentText() }});
     }
 #endif
 
@@ -136,7 +142,10 @@ class ComboField final : public LineAccessible<QLineEdit> {
 public:
     using LineAccessible::LineAccessible;
 
-    int selectionCount() const override { return box()->hasSelectedText() && !HoldsEntrySelection(*box()) ? 1 : 0; }
+    int selectionCount() const override
+    {
+        return box()->hasSelectedText() && !HoldsEntrySelection(*box()) ? 1 : 0;
+    }
 
     // Laid out as the line edit lays out its text, and placed by its caret,
     // the one position it tells.
@@ -154,8 +163,8 @@ public:
         layout.endLayout();
         // The caret's rectangle reaches as far to either side of it.
         const QRect caret = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        const int x
-            = caret.x() + caret.width() / 2 + qRound(line.cursorToX(offset) - line.cursorToX(box()->cursorPosition()));
+        const int x = caret.x() + caret.width() / 2
+            + qRound(line.cursorToX(offset) - line.cursorToX(box()->cursorPosition()));
         return QRect(box()->mapToGlobal(QPoint(x, caret.y())),
             QSize(QFontMetrics(box()->font()).horizontalAdvance(text.at(offset)), caret.height()));
     }
@@ -178,7 +187,8 @@ QAccessibleInterface *Factory(const QString &class_name, QObject *object)
         if (auto *combo = qobject_cast<QComboBox *>(object))
             return new ComboBox(combo);
     if (class_name == u"QLineEdit")
-        if (auto *field = qobject_cast<QLineEdit *>(object); field && qobject_cast<QComboBox *>(field->parent()))
+        if (auto *field = qobject_cast<QLineEdit *>(object);
+            field && qobject_cast<QComboBox *>(field->parent()))
             return new ComboField(field);
     if (class_name == u"widgets::Announcement")
         return Announcement::AccessibleFor(object);
@@ -210,8 +220,9 @@ void DescribeByPanel(QWidget &window, QWidget &panel)
 {
     QList<QLabel *> labels = panel.findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
     labels.removeIf([](const QLabel *label) { return label->text().isEmpty(); });  // pictures
-    std::stable_sort(labels.begin(), labels.end(),
-        [](const QLabel *a, const QLabel *b) { return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x()); });
+    std::stable_sort(labels.begin(), labels.end(), [](const QLabel *a, const QLabel *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
     QStringList texts;
     for (QLabel *label : labels) {
         texts << label->text().simplified();

@@ -33,7 +33,8 @@ QString AccessibleText::Word(int offset, Toward toward, int *start, int *end) co
     return piece.mid(begin, finish - begin);
 }
 
-QString AccessibleText::textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const
+QString AccessibleText::textAtOffset(
+    int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const
 {
     if (boundary == QAccessible::WordBoundary)
         return Word(offset, Toward::At, start, end);
@@ -43,7 +44,8 @@ QString AccessibleText::textAtOffset(int offset, QAccessible::TextBoundaryType b
     return text(begin, finish);
 }
 
-QString AccessibleText::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const
+QString AccessibleText::textBeforeOffset(
+    int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const
 {
     if (boundary == QAccessible::WordBoundary)
         return Word(offset, Toward::Before, start, end);
@@ -57,11 +59,13 @@ QString AccessibleText::textBeforeOffset(int offset, QAccessible::TextBoundaryTy
     return textAtOffset(begin - 1, boundary, start, end);
 }
 
-QString AccessibleText::textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const
+QString AccessibleText::textAfterOffset(
+    int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const
 {
     if (boundary == QAccessible::WordBoundary)
         return Word(offset, Toward::After, start, end);
-    const int finish = after(span(std::clamp(offset, 0, characterCount()), boundary).second, boundary);
+    const int finish
+        = after(span(std::clamp(offset, 0, characterCount()), boundary).second, boundary);
     if (finish >= characterCount()) {
         *start = *end = -1;
         return QString();
@@ -83,9 +87,11 @@ std::pair<int, int> AccessibleText::WordIn(QStringView piece, int offset)
     if (piece.isEmpty())
         return {0, 0};
     offset = std::clamp(offset, 0, static_cast<int>(piece.size()) - 1);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, piece.data(), static_cast<int>(piece.size()));
+    QTextBoundaryFinder finder(
+        QTextBoundaryFinder::Word, piece.data(), static_cast<int>(piece.size()));
     finder.setPosition(offset);
-    const int begin = finder.isAtBoundary() ? offset : static_cast<int>(finder.toPreviousBoundary());
+    const int begin
+        = finder.isAtBoundary() ? offset : static_cast<int>(finder.toPreviousBoundary());
     finder.setPosition(offset);
     const qsizetype end = finder.toNextBoundary();
     return {std::max(begin, 0), end < 0 ? static_cast<int>(piece.size()) : static_cast<int>(end)};
@@ -101,16 +107,15 @@ std::pair<int, int> AccessibleText::WordAsQtReadsIt(QStringView piece, int offse
         return toward == Toward::At ? std::pair{offset, offset} : std::pair{-1, -1};
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, piece.data(), length);
     const auto ends_item = [&finder] {
-        return bool(finder.boundaryReasons() & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem));
+        return bool(finder.boundaryReasons()
+            & (QTextBoundaryFinder::StartOfItem | QTextBoundaryFinder::EndOfItem));
     };
     const auto back = [&] {
-        while (finder.toPreviousBoundary() > 0 && !ends_item()) {
-        }
+        while (finder.toPreviousBoundary() > 0 && !ends_item()) {}
         return static_cast<int>(std::max<qsizetype>(finder.position(), 0));
     };
     const auto forward = [&] {
-        while (finder.toNextBoundary() < length && finder.position() >= 0 && !ends_item()) {
-        }
+        while (finder.toNextBoundary() < length && finder.position() >= 0 && !ends_item()) {}
         return static_cast<int>(finder.position() < 0 ? length : finder.position());
     };
     finder.setPosition(offset);
@@ -121,8 +126,7 @@ std::pair<int, int> AccessibleText::WordAsQtReadsIt(QStringView piece, int offse
         return {start, forward()};
     }
     // Back to where an item starts or ends, the offset itself included.
-    while (!ends_item() && finder.toPreviousBoundary() > 0) {
-    }
+    while (!ends_item() && finder.toPreviousBoundary() > 0) {}
     const int near = static_cast<int>(std::max<qsizetype>(finder.position(), 0));
     if (toward == Toward::At)
         return {near, forward()};

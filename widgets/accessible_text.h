@@ -12,9 +12,9 @@ namespace widgets {
 
 class AccessibleText : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
+    using QAccessibleTextInterface::text;
     using QAccessibleWidget::QAccessibleWidget;
     using QAccessibleWidget::text;
-    using QAccessibleTextInterface::text;
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
@@ -26,9 +26,12 @@ public:
     // or the part of a long line near offset), and where it starts.
     virtual std::pair<QString, int> wordPiece(int offset) const = 0;
 
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override;
+    QString textAtOffset(
+        int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override;
+    QString textBeforeOffset(
+        int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override;
+    QString textAfterOffset(
+        int offset, QAccessible::TextBoundaryType boundary, int *start, int *end) const override;
     QString attributes(int offset, int *start, int *end) const override;
 
 protected:

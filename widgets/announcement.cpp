@@ -17,7 +17,8 @@ Announcement::Announcement(QWidget *parent) : QWidget(parent)
 void Announcement::announce(const QString &title, const QString &text)
 {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    QAccessibleAnnouncementEvent event(parentWidget(), text.isEmpty() ? title : title + QStringLiteral(", ") + text);
+    QAccessibleAnnouncementEvent event(
+        parentWidget(), text.isEmpty() ? title : title + QStringLiteral(", ") + text);
     event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&event);
 #else

@@ -34,6 +34,9 @@ std::optional<QString> DesktopClipboard::text() const
     return text;
 }
 
-void DesktopClipboard::setText(const QString &text) { QApplication::clipboard()->setText(text, QClipboard::Clipboard); }
+void DesktopClipboard::setText(const QString &text)
+{
+    QApplication::clipboard()->setText(text, QClipboard::Clipboard);
+}
 
 }  // namespace widgets

@@ -3,6 +3,9 @@
 
 namespace widgets {
 
-std::optional<QString> ClipboardTextForPaste(QClipboard::Mode mode) { return QtClipboardText(mode); }
+std::optional<QString> ClipboardTextForPaste(QClipboard::Mode mode)
+{
+    return QtClipboardText(mode);
+}
 
 }  // namespace widgets

@@ -54,28 +54,30 @@ public:
     xcb_atom_t Atom(const char *name) const
     {
         const auto reply = Take(xcb_intern_atom_reply(connection_,
-            xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
+            xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
+            nullptr));
         return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
 
     bool HasOwner(xcb_atom_t selection) const
     {
-        const auto reply = Take(
-            xcb_get_selection_owner_reply(connection_, xcb_get_selection_owner(connection_, selection), nullptr));
+        const auto reply = Take(xcb_get_selection_owner_reply(
+            connection_, xcb_get_selection_owner(connection_, selection), nullptr));
         return reply && reply->owner != XCB_NONE;
     }
 
     // The owner's answer to a conversion of selection to target into the
     // window's property: the property it wrote (XCB_NONE where it refused),
     // nothing where it did not answer in time.
-    std::optional<xcb_atom_t> Convert(xcb_atom_t selection, xcb_atom_t target, xcb_atom_t property) const
+    std::optional<xcb_atom_t> Convert(
+        xcb_atom_t selection, xcb_atom_t target, xcb_atom_t property) const
     {
         xcb_convert_selection(connection_, window_, selection, target, property, XCB_CURRENT_TIME);
         xcb_flush(connection_);
         const auto notified = WaitFor([&](const xcb_generic_event_t *event) {
             const auto *notify = reinterpret_cast<const xcb_selection_notify_event_t *>(event);
-            return (event->response_type & ~0x80) == XCB_SELECTION_NOTIFY && notify->requestor == window_
-                && notify->selection == selection;
+            return (event->response_type & ~0x80) == XCB_SELECTION_NOTIFY
+                && notify->requestor == window_ && notify->selection == selection;
         });
         if (!notified)
             return std::nullopt;
@@ -87,8 +89,9 @@ public:
     {
         return static_cast<bool>(WaitFor([&](const xcb_generic_event_t *event) {
             const auto *change = reinterpret_cast<const xcb_property_notify_event_t *>(event);
-            return (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY && change->window == window_
-                && change->atom == property && change->state == XCB_PROPERTY_NEW_VALUE;
+            return (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY
+                && change->window == window_ && change->atom == property
+                && change->state == XCB_PROPERTY_NEW_VALUE;
         }));
     }
 
@@ -98,14 +101,16 @@ public:
     {
         for (uint32_t offset = 0;;) {
             const auto reply = Take(xcb_get_property_reply(connection_,
-                xcb_get_property(connection_, 0, window_, property, XCB_GET_PROPERTY_TYPE_ANY, offset, kPart / 4),
+                xcb_get_property(connection_, 0, window_, property, XCB_GET_PROPERTY_TYPE_ANY,
+                    offset, kPart / 4),
                 nullptr));
             if (!reply)
                 return false;
             type = reply->type;
             format = reply->format;
             const int length = xcb_get_property_value_length(reply.get());
-            into.append(static_cast<const char *>(xcb_get_property_value(reply.get())), static_cast<std::size_t>(length));
+            into.append(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                static_cast<std::size_t>(length));
             offset += static_cast<uint32_t>(length) / 4;
             if (reply->bytes_after == 0)
                 break;
@@ -125,7 +130,8 @@ private:
                 if (wanted(event))
                     return taken;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (xcb_connection_has_error(connection_) || left.count() <= 0)
                 return Take<xcb_generic_event_t>(nullptr);
             pollfd ready{xcb_get_file_descriptor(connection_), POLLIN, 0};
@@ -141,7 +147,8 @@ private:
 std::optional<QString> ReadSelection(const char *name)
 {
     Requestor requestor;
-    const xcb_atom_t selection = requestor.connected() ? requestor.Atom(name) : xcb_atom_t{XCB_ATOM_NONE};
+    const xcb_atom_t selection
+        = requestor.connected() ? requestor.Atom(name) : xcb_atom_t{XCB_ATOM_NONE};
     if (selection == XCB_ATOM_NONE || !requestor.HasOwner(selection))
         return QString();
     const xcb_atom_t utf8 = requestor.Atom("UTF8_STRING"), incr = requestor.Atom("INCR");
@@ -150,14 +157,17 @@ std::optional<QString> ReadSelection(const char *name)
     // does not give is lost, text it does not offer is not there.
     bool offers_text = false;
     {
-        const std::optional<xcb_atom_t> answered = requestor.Convert(selection, requestor.Atom("TARGETS"), property);
+        const std::optional<xcb_atom_t> answered
+            = requestor.Convert(selection, requestor.Atom("TARGETS"), property);
         if (!answered)
             return std::nullopt;  // the owner does not answer
         std::string offered;
         xcb_atom_t type = XCB_NONE;
         uint8_t format = 0;
-        if (*answered != XCB_NONE && requestor.Read(*answered, offered, type, format) && format == 32) {
-            for (std::size_t at = 0; at + sizeof(xcb_atom_t) <= offered.size(); at += sizeof(xcb_atom_t)) {
+        if (*answered != XCB_NONE && requestor.Read(*answered, offered, type, format)
+            && format == 32) {
+            for (std::size_t at = 0; at + sizeof(xcb_atom_t) <= offered.size();
+                 at += sizeof(xcb_atom_t)) {
                 xcb_atom_t target = XCB_NONE;
                 std::memcpy(&target, offered.data() + at, sizeof target);
                 offers_text = offers_text || target == utf8 || target == XCB_ATOM_STRING;
@@ -187,7 +197,8 @@ std::optional<QString> ReadSelection(const char *name)
                 if (!requestor.NextPiece(*answered))
                     return std::nullopt;  // stopped half-way
                 const std::size_t before = bytes.size();
-                if (!requestor.Read(*answered, bytes, type, format) || type != target || format != 8)
+                if (!requestor.Read(*answered, bytes, type, format) || type != target
+                    || format != 8)
                     return std::nullopt;
                 if (bytes.size() == before)
                     break;
@@ -197,12 +208,13 @@ std::optional<QString> ReadSelection(const char *name)
         } else if (type != target || format != 8) {
             return std::nullopt;
         }
-        return target == utf8 ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
-                              : QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        return target == utf8
+            ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
+            : QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
     if (offers_text)
         return std::nullopt;  // offered, and not given
-    return QString();  // the owner has no text
+    return QString();         // the owner has no text
 }
 
 }  // namespace
@@ -211,7 +223,8 @@ std::optional<QString> ClipboardTextForPaste(QClipboard::Mode mode)
 {
     // The program's own copies, and the other platforms', are Qt's to give.
     const QClipboard *clipboard = QApplication::clipboard();
-    const bool own = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+    const bool own
+        = mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
     if (QGuiApplication::platformName() != u"xcb" || own)
         return QtClipboardText(mode);
     return ReadSelection(mode == QClipboard::Selection ? "PRIMARY" : "CLIPBOARD");

@@ -65,7 +65,10 @@ bool WholeTextSelected(const QLineEdit &field)
     return field.hasSelectedText() && field.selectedText().size() == field.text().size();
 }
 
-void MarkEntrySelection(QLineEdit &field, bool marked) { field.setProperty(kEntrySelection, marked); }
+void MarkEntrySelection(QLineEdit &field, bool marked)
+{
+    field.setProperty(kEntrySelection, marked);
+}
 
 class EntrySelection final : public QObject {
 public:
@@ -73,7 +76,8 @@ public:
     {
         // Any other selection is the user's own.
         QLineEdit *field = combo.lineEdit();
-        connect(field, &QLineEdit::selectionChanged, this, [field] { MarkEntrySelection(*field, false); });
+        connect(field, &QLineEdit::selectionChanged, this,
+            [field] { MarkEntrySelection(*field, false); });
     }
 
 protected:

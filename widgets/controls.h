@@ -13,12 +13,14 @@ namespace widgets {
 // by the program; setting the text it already has raises nothing.
 template <class Handler> void OnChange(QLineEdit &edit, QObject &context, Handler handler)
 {
-    QObject::connect(&edit, &QLineEdit::textChanged, &context, [handler](const QString &) { handler(); });
+    QObject::connect(
+        &edit, &QLineEdit::textChanged, &context, [handler](const QString &) { handler(); });
 }
 
 template <class Handler> void OnChange(NumberField &field, QObject &context, Handler handler)
 {
-    QObject::connect(&field, &NumberField::textChanged, &context, [handler](const QString &) { handler(); });
+    QObject::connect(
+        &field, &NumberField::textChanged, &context, [handler](const QString &) { handler(); });
 }
 
 // The change event of an editable combo box: the user's typing, deleting,
@@ -26,7 +28,8 @@ template <class Handler> void OnChange(NumberField &field, QObject &context, Han
 // arrow keys); never a change made by the program.
 template <class Handler> void OnChange(QComboBox &combo, QObject &context, Handler handler)
 {
-    QObject::connect(combo.lineEdit(), &QLineEdit::textEdited, &context, [handler](const QString &) { handler(); });
+    QObject::connect(combo.lineEdit(), &QLineEdit::textEdited, &context,
+        [handler](const QString &) { handler(); });
     QObject::connect(&combo, &QComboBox::activated, &context, [handler](int) { handler(); });
 }
 

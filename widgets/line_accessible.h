@@ -13,7 +13,8 @@
 
 namespace widgets {
 
-template <class Box> class LineAccessible : public AccessibleText, public QAccessibleEditableTextInterface {
+template <class Box>
+class LineAccessible : public AccessibleText, public QAccessibleEditableTextInterface {
 public:
     explicit LineAccessible(Box *box) : AccessibleText(box, QAccessible::EditableText) {}
 
@@ -39,7 +40,10 @@ public:
     }
 
     int characterCount() const override { return static_cast<int>(box()->text().size()); }
-    QString text(int start, int end) const override { return box()->text().mid(start, end - start); }
+    QString text(int start, int end) const override
+    {
+        return box()->text().mid(start, end - start);
+    }
     int cursorPosition() const override { return static_cast<int>(box()->cursorPosition()); }
     void setCursorPosition(int position) override { box()->setCursorPosition(position); }
     int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
@@ -78,7 +82,10 @@ public:
 
     void deleteText(int start, int end) override { replace(start, end, QString()); }
     void insertText(int offset, const QString &text) override { replace(offset, offset, text); }
-    void replaceText(int start, int end, const QString &text) override { replace(start, end, text); }
+    void replaceText(int start, int end, const QString &text) override
+    {
+        replace(start, end, text);
+    }
 
 protected:
     // The text from start to end replaced as the user's edit.

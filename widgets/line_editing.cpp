@@ -6,7 +6,8 @@ namespace widgets {
 
 QString LineEditing::selectedText() const
 {
-    return hasSelection() ? text_.mid(selectionStart(), selectionEnd() - selectionStart()) : QString();
+    return hasSelection() ? text_.mid(selectionStart(), selectionEnd() - selectionStart())
+                          : QString();
 }
 
 QString LineEditing::Pasted(const QString &clip)
@@ -98,7 +99,8 @@ bool LineEditing::KeepWithinBudget()
     // Whole edits: up to the separator that ends one, with it, or everything.
     std::size_t dropped = 0;
     qsizetype kept = history_kept_;
-    while (dropped < history_.size() && (kept > kUndoKept || history_[dropped].kind != Kind::Separator))
+    while (dropped < history_.size()
+        && (kept > kUndoKept || history_[dropped].kind != Kind::Separator))
         kept -= history_[dropped++].text.size();
     if (dropped < history_.size())
         ++dropped;
@@ -120,7 +122,8 @@ void LineEditing::AddCommand(Command command)
     if (edit_unkept_)
         return;
     if (separate_ && !history_.empty() && history_.back().kind != Kind::Separator)
-        history_.push_back({Kind::Separator, cursor_, QString(), 0, selectionStart(), selectionEnd()});
+        history_.push_back(
+            {Kind::Separator, cursor_, QString(), 0, selectionStart(), selectionEnd()});
     separate_ = false;
     // Runs: typing, Backspaces and Deletes at the caret join the run before.
     if (!history_.empty()) {
@@ -190,7 +193,10 @@ void LineEditing::backspace()
         RemoveSelected();
     } else if (cursor_ > 0) {
         // A character outside the basic plane goes whole.
-        const qsizetype width = cursor_ > 1 && text_[cursor_ - 1].isLowSurrogate() && text_[cursor_ - 2].isHighSurrogate() ? 2 : 1;
+        const qsizetype width = cursor_ > 1 && text_[cursor_ - 1].isLowSurrogate()
+                && text_[cursor_ - 2].isHighSurrogate()
+            ? 2
+            : 1;
         AddCommand({Kind::Remove, cursor_ - width, text_.mid(cursor_ - width, width)});
         RemoveAt(cursor_ - width, width);
         cursor_ = anchor_ = cursor_ - width;
@@ -202,7 +208,10 @@ void LineEditing::del()
     if (hasSelection()) {
         RemoveSelected();
     } else if (cursor_ < text_.size()) {
-        const qsizetype width = cursor_ + 1 < text_.size() && text_[cursor_].isHighSurrogate() && text_[cursor_ + 1].isLowSurrogate() ? 2 : 1;
+        const qsizetype width = cursor_ + 1 < text_.size() && text_[cursor_].isHighSurrogate()
+                && text_[cursor_ + 1].isLowSurrogate()
+            ? 2
+            : 1;
         AddCommand({Kind::Delete, cursor_, text_.mid(cursor_, width)});
         RemoveAt(cursor_, width);
     }
@@ -293,7 +302,8 @@ void LineEditing::redo()
         }
         if (undo_state_ < history_.size()) {
             const Kind next = history_[undo_state_].kind;
-            if (next != command.kind && command.kind < Kind::RemoveSelection && next != Kind::Separator
+            if (next != command.kind && command.kind < Kind::RemoveSelection
+                && next != Kind::Separator
                 && (next < Kind::RemoveSelection || command.kind == Kind::Separator))
                 break;
         }
@@ -304,7 +314,8 @@ void LineEditing::redo()
 bool LineEditing::IsSeparator(QChar c)
 {
     static constexpr char16_t kSigns[] = u".,?!@#$:;-<>[](){}=/+%&^*'\"`~|\\";
-    return c.unicode() < 128 && std::char_traits<char16_t>::find(kSigns, std::size(kSigns) - 1, c.unicode());
+    return c.unicode() < 128
+        && std::char_traits<char16_t>::find(kSigns, std::size(kSigns) - 1, c.unicode());
 }
 
 qsizetype LineEditing::nextWordStart(qsizetype position) const

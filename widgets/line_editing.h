@@ -86,7 +86,15 @@ public:
 private:
     // The history holds runs of the commands of Qt's line edit, in its order:
     // the grouping of undo compares these kinds.
-    enum class Kind { Separator, Insert, Remove, Delete, RemoveSelection, DeleteSelection, SetSelection };
+    enum class Kind {
+        Separator,
+        Insert,
+        Remove,
+        Delete,
+        RemoveSelection,
+        DeleteSelection,
+        SetSelection
+    };
     struct Command {
         Kind kind;
         qsizetype at;  // where the run's text begins (the caret for a Separator or SetSelection)

@@ -14,7 +14,10 @@ struct Box {
     TextClipboard &clipboard;
 
     qsizetype caret() const { return editing.cursor(); }
-    void moveTo(qsizetype position, bool mark) { editing.moveTo(position, mark); }  // held to the text
+    void moveTo(qsizetype position, bool mark)
+    {
+        editing.moveTo(position, mark);
+    }  // held to the text
     void copy()
     {
         if (editing.hasSelection())
@@ -43,10 +46,11 @@ constexpr Key kKeys[] = {
     {QKeySequence::Redo, 0, false, [](Box &b) { b.editing.redo(); }},
     {QKeySequence::SelectAll, 0, false, [](Box &b) { b.editing.selectAll(); }},
     {QKeySequence::Copy, 0, false, [](Box &b) { b.copy(); }},
-    {QKeySequence::Paste, 0, false, [](Box &b) {
-         if (const std::optional<QString> text = b.clipboard.text())
-             b.editing.paste(*text);
-     }},
+    {QKeySequence::Paste, 0, false,
+        [](Box &b) {
+            if (const std::optional<QString> text = b.clipboard.text())
+                b.editing.paste(*text);
+        }},
     {QKeySequence::Cut, 0, false, [](Box &b) { b.cut(); }},
     {QKeySequence::DeleteEndOfLine, 0, false,  // Ctrl+K on X11
         [](Box &b) {
@@ -55,18 +59,26 @@ constexpr Key kKeys[] = {
         }},
     {QKeySequence::MoveToStartOfLine, 0, false, [](Box &b) { b.moveTo(0, false); }},
     {QKeySequence::MoveToStartOfBlock, 0, false, [](Box &b) { b.moveTo(0, false); }},
-    {QKeySequence::MoveToEndOfLine, 0, false, [](Box &b) { b.moveTo(b.editing.text().size(), false); }},
-    {QKeySequence::MoveToEndOfBlock, 0, false, [](Box &b) { b.moveTo(b.editing.text().size(), false); }},
+    {QKeySequence::MoveToEndOfLine, 0, false,
+        [](Box &b) { b.moveTo(b.editing.text().size(), false); }},
+    {QKeySequence::MoveToEndOfBlock, 0, false,
+        [](Box &b) { b.moveTo(b.editing.text().size(), false); }},
     {QKeySequence::SelectStartOfLine, 0, false, [](Box &b) { b.moveTo(0, true); }},
     {QKeySequence::SelectStartOfBlock, 0, false, [](Box &b) { b.moveTo(0, true); }},
-    {QKeySequence::SelectEndOfLine, 0, false, [](Box &b) { b.moveTo(b.editing.text().size(), true); }},
-    {QKeySequence::SelectEndOfBlock, 0, false, [](Box &b) { b.moveTo(b.editing.text().size(), true); }},
+    {QKeySequence::SelectEndOfLine, 0, false,
+        [](Box &b) { b.moveTo(b.editing.text().size(), true); }},
+    {QKeySequence::SelectEndOfBlock, 0, false,
+        [](Box &b) { b.moveTo(b.editing.text().size(), true); }},
     // With a selection, the caret goes to its end.
     {QKeySequence::MoveToNextChar, 0, false,
-        [](Box &b) { b.moveTo(b.editing.hasSelection() ? b.editing.selectionEnd() : b.caret() + 1, false); }},
+        [](Box &b) {
+            b.moveTo(b.editing.hasSelection() ? b.editing.selectionEnd() : b.caret() + 1, false);
+        }},
     {QKeySequence::SelectNextChar, 0, false, [](Box &b) { b.moveTo(b.caret() + 1, true); }},
     {QKeySequence::MoveToPreviousChar, 0, false,
-        [](Box &b) { b.moveTo(b.editing.hasSelection() ? b.editing.selectionStart() : b.caret() - 1, false); }},
+        [](Box &b) {
+            b.moveTo(b.editing.hasSelection() ? b.editing.selectionStart() : b.caret() - 1, false);
+        }},
     {QKeySequence::SelectPreviousChar, 0, false, [](Box &b) { b.moveTo(b.caret() - 1, true); }},
     {QKeySequence::MoveToNextWord, 0, false, [](Box &b) { b.wordForward(false); }},
     {QKeySequence::MoveToPreviousWord, 0, false, [](Box &b) { b.wordBackward(false); }},
@@ -99,9 +111,9 @@ constexpr Key kKeys[] = {
 const Key *Find(const QKeyEvent &event)
 {
     for (const Key &key : kKeys) {
-        if (key.standard != QKeySequence::UnknownKey
-                ? event.matches(key.standard)
-                : event.key() == key.key && bool(event.modifiers() & Qt::ControlModifier) == key.ctrl)
+        if (key.standard != QKeySequence::UnknownKey ? event.matches(key.standard)
+                                                     : event.key() == key.key
+                    && bool(event.modifiers() & Qt::ControlModifier) == key.ctrl)
             return &key;
     }
     return nullptr;
@@ -111,7 +123,9 @@ const Key *Find(const QKeyEvent &event)
 QString Typed(const QKeyEvent &event)
 {
     const QString text = event.text();
-    if (text.isEmpty() || !(text.front().isPrint() || text.front() == QChar(0x200C) || text.front() == QChar(0x200D)))
+    if (text.isEmpty()
+        || !(text.front().isPrint() || text.front() == QChar(0x200C)
+            || text.front() == QChar(0x200D)))
         return QString();
     return text;
 }
@@ -120,7 +134,8 @@ QString Typed(const QKeyEvent &event)
 
 bool Takes(const QKeyEvent &event)
 {
-    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const Qt::KeyboardModifiers modifiers
+        = event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     return Find(event) || (modifiers == Qt::NoModifier && !Typed(event).isEmpty());
 }
 
@@ -138,7 +153,8 @@ bool Act(const QKeyEvent &event, LineEditing &editing, TextClipboard &clipboard)
     return false;
 }
 
-void TakeInput(LineEditing &editing, const QString &commit, qsizetype from, qsizetype length, bool preedit_changed)
+void TakeInput(LineEditing &editing, const QString &commit, qsizetype from, qsizetype length,
+    bool preedit_changed)
 {
     const bool input = !commit.isEmpty() || length > 0 || preedit_changed;
     if (!input && from == 0)
@@ -167,11 +183,14 @@ QVariant Query(const LineEditing &editing, Qt::InputMethodQuery query)
     case Qt::ImCursorPosition:
         return static_cast<int>(cursor - window);
     case Qt::ImAnchorPosition:
-        return static_cast<int>(std::clamp<qsizetype>(editing.anchor() - window, 0, 2 * kSurrounding));
+        return static_cast<int>(
+            std::clamp<qsizetype>(editing.anchor() - window, 0, 2 * kSurrounding));
     case Qt::ImSurroundingText:
         return text.mid(window, 2 * kSurrounding);
     case Qt::ImCurrentSelection:
-        return editing.selectionEnd() - editing.selectionStart() <= kSurrounding ? editing.selectedText() : QString();
+        return editing.selectionEnd() - editing.selectionStart() <= kSurrounding
+            ? editing.selectedText()
+            : QString();
     case Qt::ImTextBeforeCursor:
         return text.mid(window, cursor - window);
     case Qt::ImTextAfterCursor:
@@ -180,7 +199,8 @@ QVariant Query(const LineEditing &editing, Qt::InputMethodQuery query)
         return static_cast<qlonglong>(cursor);
     case Qt::ImHints:
         // Digits, as an on-screen keyboard offers them, without corrections.
-        return static_cast<int>(Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
+        return static_cast<int>(
+            Qt::ImhDigitsOnly | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
     case Qt::ImEnterKeyType:
         // Enter runs.
         return static_cast<int>(Qt::EnterKeyGo);

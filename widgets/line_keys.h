@@ -39,7 +39,8 @@ bool Act(const QKeyEvent &event, LineEditing &editing, TextClipboard &clipboard)
 // An input method's edit. Any input (a commit, a replacement, a changed
 // pre-edit text) first removes the selection; the replacement range counts
 // from the caret, and the commit goes where the range starts.
-void TakeInput(LineEditing &editing, const QString &commit, qsizetype from, qsizetype length, bool preedit_changed);
+void TakeInput(LineEditing &editing, const QString &commit, qsizetype from, qsizetype length,
+    bool preedit_changed);
 
 // What an input method asks of the text around the caret (not the whole of a
 // text of millions); nothing for the questions of the box's place and font.

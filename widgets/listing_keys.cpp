@@ -14,7 +14,10 @@ struct Key {
     ListingKey action;
 };
 
-constexpr ListingKey Caret(CaretMove move, bool extend) { return {ListingKey::Caret, move, extend}; }
+constexpr ListingKey Caret(CaretMove move, bool extend)
+{
+    return {ListingKey::Caret, move, extend};
+}
 
 constexpr Key kKeys[] = {
     {QKeySequence::SelectAll, 0, {}, {ListingKey::SelectAll}},
@@ -55,8 +58,9 @@ std::optional<ListingKey> ListingKeyFor(const QKeyEvent &event)
 {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     for (const Key &key : kKeys) {
-        if (key.standard != QKeySequence::UnknownKey ? event.matches(key.standard)
-                                                     : event.key() == key.key && modifiers == key.modifiers)
+        if (key.standard != QKeySequence::UnknownKey
+                ? event.matches(key.standard)
+                : event.key() == key.key && modifiers == key.modifiers)
             return key.action;
     }
     return std::nullopt;

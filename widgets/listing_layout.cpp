@@ -29,8 +29,9 @@ void ListingLayout::setWidth(int viewport_width)
 std::shared_ptr<QTextLayout> ListingLayout::layout(qint64 line) const
 {
     if (cachedLayouts() >= kCachedLayouts && !layouts_.contains(line))
-        std::erase_if(
-            layouts_, [line](const auto &entry) { return std::abs(entry.first - line) > kCachedLayouts / 4; });
+        std::erase_if(layouts_, [line](const auto &entry) {
+            return std::abs(entry.first - line) > kCachedLayouts / 4;
+        });
     std::shared_ptr<QTextLayout> &layout = layouts_[line];
     if (!layout) {
         layout = std::make_shared<QTextLayout>(lines_->line(line), font_);
@@ -50,7 +51,10 @@ std::shared_ptr<QTextLayout> ListingLayout::layout(qint64 line) const
     return layout;
 }
 
-int ListingLayout::lineHeight(qint64 line) const { return qCeil(layout(line)->boundingRect().height()); }
+int ListingLayout::lineHeight(qint64 line) const
+{
+    return qCeil(layout(line)->boundingRect().height());
+}
 
 qint64 ListingLayout::lastTop(int height) const
 {
@@ -116,14 +120,17 @@ QRect ListingLayout::characterRect(qint64 top, int height, qint64 offset) const
         if (n != line)
             return;
         const std::shared_ptr<const QTextLayout> laid = layout(n);
-        const int column = static_cast<int>(std::min<qint64>(offset - lines_->offset(n), laid->text().size()));
+        const int column
+            = static_cast<int>(std::min<qint64>(offset - lines_->offset(n), laid->text().size()));
         const QTextLine row = laid->lineForTextPosition(column);
         if (!row.isValid())
             return;
         const qreal x = row.cursorToX(column);
-        const qreal next
-            = column < laid->text().size() ? row.cursorToX(column + 1) : x + QFontMetrics(font_).averageCharWidth();
-        rect = QRectF(kMargin + x, y + row.y(), std::max<qreal>(next - x, 1), row.height()).toAlignedRect();
+        const qreal next = column < laid->text().size()
+            ? row.cursorToX(column + 1)
+            : x + QFontMetrics(font_).averageCharWidth();
+        rect = QRectF(kMargin + x, y + row.y(), std::max<qreal>(next - x, 1), row.height())
+                   .toAlignedRect();
     });
     return rect;
 }
@@ -139,7 +146,10 @@ qreal ListingLayout::caretX(qint64 offset) const
 qint64 ListingLayout::rowMoved(qint64 offset, int rows, qreal x) const
 {
     qint64 line = lines_->lineAt(offset);
-    int row = layout(line)->lineForTextPosition(static_cast<int>(offset - lines_->offset(line))).lineNumber() + rows;
+    int row = layout(line)
+                  ->lineForTextPosition(static_cast<int>(offset - lines_->offset(line)))
+                  .lineNumber()
+        + rows;
     // Across the lines above or below, row by row of their layouts.
     while (row < 0 && line > 0)
         row += layout(--line)->lineCount();
@@ -154,14 +164,16 @@ int ListingLayout::rowsToward(qint64 offset, int direction, int limit) const
 {
     const qint64 line = lines_->lineAt(offset);
     const std::shared_ptr<const QTextLayout> laid = layout(line);
-    const int row = laid->lineForTextPosition(static_cast<int>(offset - lines_->offset(line))).lineNumber();
+    const int row
+        = laid->lineForTextPosition(static_cast<int>(offset - lines_->offset(line))).lineNumber();
     int rows = direction < 0 ? row : laid->lineCount() - 1 - row;
     for (qint64 n = line + direction; rows < limit && n >= 0 && n < count(); n += direction)
         rows += layout(n)->lineCount();
     return std::min(rows, limit);
 }
 
-qint64 ListingLayout::caretMoved(CaretMove move, qint64 anchor, qint64 position, bool extend, qreal x, int page) const
+qint64 ListingLayout::caretMoved(
+    CaretMove move, qint64 anchor, qint64 position, bool extend, qreal x, int page) const
 {
     const qint64 length = lines_->length();
     const qint64 line = lines_->lineAt(position), start = lines_->offset(line);
@@ -183,12 +195,14 @@ qint64 ListingLayout::caretMoved(CaretMove move, qint64 anchor, qint64 position,
         return column > 0 ? start + laid->previousCursorPosition(column, QTextLayout::SkipWords)
                           : std::max<qint64>(position - 1, 0);
     case CaretMove::WordRight:
-        return column < laid->text().size() ? start + laid->nextCursorPosition(column, QTextLayout::SkipWords)
-                                            : std::min(position + 1, length);
+        return column < laid->text().size()
+            ? start + laid->nextCursorPosition(column, QTextLayout::SkipWords)
+            : std::min(position + 1, length);
     case CaretMove::Up:
     case CaretMove::Down: {
         const int direction = move == CaretMove::Up ? -1 : 1;
-        return rowsToward(position, direction, 1) == 0 ? position : rowMoved(position, direction, x);
+        return rowsToward(position, direction, 1) == 0 ? position
+                                                       : rowMoved(position, direction, x);
     }
     case CaretMove::PageUp:
     case CaretMove::PageDown: {
@@ -200,7 +214,8 @@ qint64 ListingLayout::caretMoved(CaretMove move, qint64 anchor, qint64 position,
     case CaretMove::RowEnd: {
         int end = row.textStart() + row.textLength();
         // A wrapped row ends before the blank it was broken at.
-        if (row.lineNumber() < laid->lineCount() - 1 && end > row.textStart() && laid->text().at(end - 1).isSpace())
+        if (row.lineNumber() < laid->lineCount() - 1 && end > row.textStart()
+            && laid->text().at(end - 1).isSpace())
             --end;
         return start + end;
     }

@@ -36,7 +36,20 @@ public:
 };
 
 // The caret's moves in a read-only text box.
-enum class CaretMove { Left, Right, WordLeft, WordRight, Up, Down, RowStart, RowEnd, PageUp, PageDown, Start, End };
+enum class CaretMove {
+    Left,
+    Right,
+    WordLeft,
+    WordRight,
+    Up,
+    Down,
+    RowStart,
+    RowEnd,
+    PageUp,
+    PageDown,
+    Start,
+    End
+};
 
 class ListingLayout {
 public:
@@ -90,7 +103,8 @@ public:
     // anchor (Left and Right collapse it to its end, unless extending it);
     // x is where moves up and down keep the caret, page the rows of a page.
     // Up or Down with no row that way stays.
-    qint64 caretMoved(CaretMove move, qint64 anchor, qint64 position, bool extend, qreal x, int page) const;
+    qint64 caretMoved(
+        CaretMove move, qint64 anchor, qint64 position, bool extend, qreal x, int page) const;
 
 private:
     void Clear() { layouts_.clear(); }

@@ -56,7 +56,8 @@ QMimeData *ListingSelection::mimeData(std::shared_ptr<const ListingLines> lines)
     return new LinesText(std::move(lines), from(), to());
 }
 
-std::pair<qint64, qint64> ListingSelection::draggedTo(const ListingLines &lines, qint64 offset) const
+std::pair<qint64, qint64> ListingSelection::draggedTo(
+    const ListingLines &lines, qint64 offset) const
 {
     const auto [begin, end] = unit_.kind() == SelectionUnit::Word ? WordSpan(lines, offset)
         : unit_.kind() == SelectionUnit::Line                     ? LineWithBreak(lines, offset)
@@ -67,7 +68,8 @@ std::pair<qint64, qint64> ListingSelection::draggedTo(const ListingLines &lines,
 std::pair<qint64, qint64> ListingSelection::WordSpan(const ListingLines &lines, qint64 offset)
 {
     const qint64 line = lines.lineAt(offset), start = lines.offset(line);
-    const auto [begin, end] = AccessibleText::WordIn(lines.line(line), static_cast<int>(offset - start));
+    const auto [begin, end]
+        = AccessibleText::WordIn(lines.line(line), static_cast<int>(offset - start));
     return {start + begin, start + end};
 }
 

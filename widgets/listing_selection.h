@@ -34,7 +34,10 @@ public:
 
     // A drag started with a click of this unit, over [begin, end); where a
     // drag to offset extends the selection (anchor, position).
-    void startUnit(SelectionUnit::Kind kind, qint64 begin, qint64 end) { unit_.start(kind, begin, end); }
+    void startUnit(SelectionUnit::Kind kind, qint64 begin, qint64 end)
+    {
+        unit_.start(kind, begin, end);
+    }
     std::pair<qint64, qint64> draggedTo(const ListingLines &lines, qint64 offset) const;
 
     // The word around offset, as a double click selects it; the line holding

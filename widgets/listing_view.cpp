@@ -15,7 +15,9 @@
 
 namespace widgets {
 
-ListingView::ListingView(QWidget *parent) : QAbstractScrollArea(parent), scroll_([this] { DragTick(); })
+ListingView::ListingView(QWidget *parent)
+    : QAbstractScrollArea(parent),
+      scroll_([this] { DragTick(); })
 {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
@@ -51,7 +53,10 @@ void ListingView::setSelection(qint64 anchor, qint64 position)
     TellSelectionChanged(old);
 }
 
-QString ListingView::selectedText() const { return lines() ? selection_.text(*lines()) : QString(); }
+QString ListingView::selectedText() const
+{
+    return lines() ? selection_.text(*lines()) : QString();
+}
 
 void ListingView::selectAll() { setSelection(0, lines() ? lines()->length() : 0); }
 
@@ -133,10 +138,11 @@ void ListingView::paintEvent(QPaintEvent *)
     layout_.forEachShown(firstVisibleLine(), viewport()->height(), [&](qint64 line, int y) {
         const std::shared_ptr<QTextLayout> layout = layout_.layout(line);
         const qint64 start = lines()->offset(line), end = start + layout->text().size();
-        layout->draw(
-            &painter, QPointF(ListingLayout::kMargin, y), SelectionFormat(from, to, start, *layout, palette()));
+        layout->draw(&painter, QPointF(ListingLayout::kMargin, y),
+            SelectionFormat(from, to, start, *layout, palette()));
         if (hasFocus() && position >= start && position <= end)
-            layout->drawCursor(&painter, QPointF(ListingLayout::kMargin, y), static_cast<int>(position - start));
+            layout->drawCursor(
+                &painter, QPointF(ListingLayout::kMargin, y), static_cast<int>(position - start));
     });
 }
 
@@ -194,20 +200,24 @@ void ListingView::MoveCaret(CaretMove move, bool extend)
 {
     if (!lines())
         return;
-    const bool vertical
-        = move == CaretMove::Up || move == CaretMove::Down || move == CaretMove::PageUp || move == CaretMove::PageDown;
-    const int direction = move == CaretMove::Up || move == CaretMove::PageUp ? -1 : 1;  // of a vertical move
+    const bool vertical = move == CaretMove::Up || move == CaretMove::Down
+        || move == CaretMove::PageUp || move == CaretMove::PageDown;
+    const int direction
+        = move == CaretMove::Up || move == CaretMove::PageUp ? -1 : 1;  // of a vertical move
     const qint64 anchor = selection_.anchor(), position = selection_.position();
     const qreal x = caret_x_ >= 0 ? caret_x_ : layout_.caretX(position);
-    if ((move == CaretMove::Up || move == CaretMove::Down) && layout_.rowsToward(position, direction, 1) == 0) {
+    if ((move == CaretMove::Up || move == CaretMove::Down)
+        && layout_.rowsToward(position, direction, 1) == 0) {
         // Nowhere to go: the box scrolls, as a text box's does.
-        Scroll(direction < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+        Scroll(direction < 0 ? QAbstractSlider::SliderSingleStepSub
+                             : QAbstractSlider::SliderSingleStepAdd);
         return;
     }
     if (move == CaretMove::PageUp || move == CaretMove::PageDown)
-        Scroll(direction < 0 ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderPageStepAdd);
-    const qint64 to
-        = layout_.caretMoved(move, anchor, position, extend, x, std::max(1, verticalScrollBar()->pageStep()));
+        Scroll(direction < 0 ? QAbstractSlider::SliderPageStepSub
+                             : QAbstractSlider::SliderPageStepAdd);
+    const qint64 to = layout_.caretMoved(
+        move, anchor, position, extend, x, std::max(1, verticalScrollBar()->pageStep()));
     setSelection(extend ? anchor : to, to);
     caret_x_ = vertical ? x : -1;
     if (extend)
@@ -216,7 +226,10 @@ void ListingView::MoveCaret(CaretMove move, bool extend)
         ensureOffsetVisible(to);
 }
 
-void ListingView::Scroll(QAbstractSlider::SliderAction action) { verticalScrollBar()->triggerAction(action); }
+void ListingView::Scroll(QAbstractSlider::SliderAction action)
+{
+    verticalScrollBar()->triggerAction(action);
+}
 
 void ListingView::SelectTo(qint64 offset)
 {
@@ -291,14 +304,15 @@ void ListingView::mouseReleaseEvent(QMouseEvent *event)
 void ListingView::DragTick()
 {
     // Selecting beyond the box scrolls it a line at a time.
-    verticalScrollBar()->triggerAction(
-        pointer_.y() < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+    verticalScrollBar()->triggerAction(pointer_.y() < 0 ? QAbstractSlider::SliderSingleStepSub
+                                                        : QAbstractSlider::SliderSingleStepAdd);
     SelectTo(offsetAt(QPoint(pointer_.x(), std::clamp(pointer_.y(), 0, viewport()->height() - 1))));
 }
 
 bool ListingView::event(QEvent *event)
 {
-    if (event->type() == QEvent::ShortcutOverride && ListingKeyFor(*static_cast<QKeyEvent *>(event))) {
+    if (event->type() == QEvent::ShortcutOverride
+        && ListingKeyFor(*static_cast<QKeyEvent *>(event))) {
         event->accept();
         return true;
     }

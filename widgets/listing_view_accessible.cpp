@@ -20,7 +20,10 @@ constexpr qint64 kTextInEvents = 1 << 16;
 // the same questions it asks of any text, answered from the lines on demand.
 class ListingViewAccessible final : public AccessibleText {
 public:
-    explicit ListingViewAccessible(ListingView *view) : AccessibleText(view, QAccessible::EditableText) {}
+    explicit ListingViewAccessible(ListingView *view)
+        : AccessibleText(view, QAccessible::EditableText)
+    {
+    }
 
     ListingView *view() const { return static_cast<ListingView *>(object()); }
     qint64 length() const { return view()->lines() ? view()->lines()->length() : 0; }
@@ -57,12 +60,16 @@ public:
     }
     void addSelection(int start, int end) override { view()->setSelection(start, end); }
     void setSelection(int, int start, int end) override { view()->setSelection(start, end); }
-    void removeSelection(int) override { view()->setSelection(view()->position(), view()->position()); }
+    void removeSelection(int) override
+    {
+        view()->setSelection(view()->position(), view()->position());
+    }
 
     QRect characterRect(int offset) const override
     {
         const QRect rect = view()->characterRect(offset);
-        return rect.isEmpty() ? rect : QRect(view()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
+        return rect.isEmpty() ? rect
+                              : QRect(view()->viewport()->mapToGlobal(rect.topLeft()), rect.size());
     }
     int offsetAtPoint(const QPoint &point) const override
     {
@@ -109,8 +116,8 @@ void ListingView::TellLinesChanged(const Lines *old)
     // With the texts when they are small.
     const qint64 old_length = old ? old->length() : 0, length = lines() ? lines()->length() : 0;
     if (old_length <= kTextInEvents && length <= kTextInEvents) {
-        QAccessibleTextUpdateEvent changed(
-            this, 0, old ? old->text(0, old_length) : QString(), lines() ? lines()->text(0, length) : QString());
+        QAccessibleTextUpdateEvent changed(this, 0, old ? old->text(0, old_length) : QString(),
+            lines() ? lines()->text(0, length) : QString());
         QAccessible::updateAccessibility(&changed);
     } else {
         QAccessibleEvent changed(this, QAccessible::VisibleDataChanged);
@@ -124,7 +131,8 @@ void ListingView::TellSelectionChanged(const ListingSelection &old)
         QAccessibleTextCursorEvent moved(this, Clamped(selection_.position()));
         QAccessible::updateAccessibility(&moved);
     }
-    QAccessibleTextSelectionEvent selected(this, Clamped(selection_.from()), Clamped(selection_.to()));
+    QAccessibleTextSelectionEvent selected(
+        this, Clamped(selection_.from()), Clamped(selection_.to()));
     QAccessible::updateAccessibility(&selected);
 }
 

@@ -55,7 +55,8 @@ QRect NumberField::TextRect() const
     InitStyleOption(option);
     const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     const int height = fontMetrics().height();
-    return QRect(contents.x() + kHorizontalMargin, contents.y() + (contents.height() - height + 1) / 2,
+    return QRect(contents.x() + kHorizontalMargin,
+        contents.y() + (contents.height() - height + 1) / 2,
         contents.width() - 2 * kHorizontalMargin, height);
 }
 
@@ -69,7 +70,10 @@ QSize NumberField::sizeHint() const
     return style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, this);
 }
 
-QSize NumberField::minimumSizeHint() const { return QSize(fontMetrics().maxWidth(), sizeHint().height()); }
+QSize NumberField::minimumSizeHint() const
+{
+    return QSize(fontMetrics().maxWidth(), sizeHint().height());
+}
 
 void NumberField::paintEvent(QPaintEvent *)
 {
@@ -85,10 +89,12 @@ void NumberField::paintEvent(QPaintEvent *)
     const QPointF origin(line.x() - slice_.shift(), line.y());
     painter.setPen(palette().color(QPalette::Text));
     layout.draw(&painter, origin,
-        SelectionFormat(editing_.selectionStart(), editing_.selectionEnd(), first, layout, palette()));
+        SelectionFormat(
+            editing_.selectionStart(), editing_.selectionEnd(), first, layout, palette()));
     if (hasFocus() && caret_on_ && cursorPosition() >= first) {
         const int width = style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, this);
-        layout.drawCursor(&painter, origin, static_cast<int>(cursorPosition() - first) + preedit_cursor_, width);
+        layout.drawCursor(
+            &painter, origin, static_cast<int>(cursorPosition() - first) + preedit_cursor_, width);
     }
 }
 
@@ -105,17 +111,38 @@ void NumberField::Updated(qsizetype old_cursor, qsizetype old_anchor)
         emit textChanged(text());
 }
 
-void NumberField::Move(qsizetype position, bool mark) { Edit([&](LineEditing &e) { e.moveTo(position, mark); }); }
+void NumberField::Move(qsizetype position, bool mark)
+{
+    Edit([&](LineEditing &e) { e.moveTo(position, mark); });
+}
 void NumberField::setSelection(qsizetype start, qsizetype length)
 {
     Edit([&](LineEditing &e) { e.setSelection(start, length); });
 }
-void NumberField::selectAll() { Edit([](LineEditing &e) { e.selectAll(); }); }
-void NumberField::insert(const QString &text) { Edit([&](LineEditing &e) { e.insert(text); }); }
-void NumberField::backspace() { Edit([](LineEditing &e) { e.backspace(); }); }
-void NumberField::del() { Edit([](LineEditing &e) { e.del(); }); }
-void NumberField::undo() { Edit([](LineEditing &e) { e.undo(); }); }
-void NumberField::redo() { Edit([](LineEditing &e) { e.redo(); }); }
+void NumberField::selectAll()
+{
+    Edit([](LineEditing &e) { e.selectAll(); });
+}
+void NumberField::insert(const QString &text)
+{
+    Edit([&](LineEditing &e) { e.insert(text); });
+}
+void NumberField::backspace()
+{
+    Edit([](LineEditing &e) { e.backspace(); });
+}
+void NumberField::del()
+{
+    Edit([](LineEditing &e) { e.del(); });
+}
+void NumberField::undo()
+{
+    Edit([](LineEditing &e) { e.undo(); });
+}
+void NumberField::redo()
+{
+    Edit([](LineEditing &e) { e.redo(); });
+}
 void NumberField::paste(QClipboard::Mode mode)
 {
     // A paste that did not arrive leaves the box as it was, selection too.
@@ -147,7 +174,8 @@ bool NumberField::event(QEvent *event)
 {
     // The keys the box acts on are its own, not the window's shortcuts; so
     // is typing, unmodified.
-    if (event->type() == QEvent::ShortcutOverride && line_keys::Takes(*static_cast<QKeyEvent *>(event))) {
+    if (event->type() == QEvent::ShortcutOverride
+        && line_keys::Takes(*static_cast<QKeyEvent *>(event))) {
         event->accept();
         return true;
     }
@@ -173,8 +201,8 @@ void NumberField::keyPressEvent(QKeyEvent *event)
 void NumberField::inputMethodEvent(QInputMethodEvent *event)
 {
     Edit([&](LineEditing &e) {
-        line_keys::TakeInput(e, event->commitString(), event->replacementStart(), event->replacementLength(),
-            event->preeditString() != preedit_);
+        line_keys::TakeInput(e, event->commitString(), event->replacementStart(),
+            event->replacementLength(), event->preeditString() != preedit_);
     });
     preedit_ = event->preeditString();
     preedit_cursor_ = 0;
@@ -193,7 +221,8 @@ QVariant NumberField::inputMethodQuery(Qt::InputMethodQuery query) const
         return true;
     case Qt::ImCursorRectangle: {
         const QRect line = TextRect();
-        return QRect(line.x() + qRound(slice_.xOf(text(), cursorPosition())), line.y(), 1, line.height());
+        return QRect(
+            line.x() + qRound(slice_.xOf(text(), cursorPosition())), line.y(), 1, line.height());
     }
     case Qt::ImFont:
         return font();
@@ -212,10 +241,14 @@ QRect NumberField::characterRect(qsizetype position) const
     const qreal x = slice_.xOf(text(), position), next = slice_.xOf(text(), position + 1);
     if (x > line.width() || next < 0)
         return QRect();
-    return QRectF(line.x() + x, line.y(), std::max<qreal>(next - x, 1), line.height()).toAlignedRect();
+    return QRectF(line.x() + x, line.y(), std::max<qreal>(next - x, 1), line.height())
+        .toAlignedRect();
 }
 
-qsizetype NumberField::positionAt(QPoint point) const { return slice_.positionAt(text(), point.x() - TextRect().x()); }
+qsizetype NumberField::positionAt(QPoint point) const
+{
+    return slice_.positionAt(text(), point.x() - TextRect().x());
+}
 
 void NumberField::mousePressEvent(QMouseEvent *event)
 {

@@ -112,7 +112,8 @@ private:
     // After every call of the editing: scroll, repaint and tell.
     void Updated(qsizetype old_cursor, qsizetype old_anchor);
     // What changed, as a screen reader follows it (number_field_accessible.cpp).
-    void TellScreenReaders(const std::vector<LineEditing::Change> &changes, qsizetype old_cursor, qsizetype old_anchor);
+    void TellScreenReaders(const std::vector<LineEditing::Change> &changes, qsizetype old_cursor,
+        qsizetype old_anchor);
     void RestartBlinking();
 
     LineEditing editing_;

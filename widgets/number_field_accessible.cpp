@@ -22,7 +22,10 @@ public:
     }
 
 protected:
-    void replace(int start, int end, const QString &text) override { box()->replace(start, end - start, text); }
+    void replace(int start, int end, const QString &text) override
+    {
+        box()->replace(start, end - start, text);
+    }
 };
 
 }  // namespace
@@ -50,8 +53,8 @@ void NumberField::TellScreenReaders(
         QAccessible::updateAccessibility(&moved);
     }
     if (!quiet_ && (cursorPosition() != old_cursor || editing_.anchor() != old_anchor)) {
-        QAccessibleTextSelectionEvent selected(
-            this, static_cast<int>(editing_.selectionStart()), static_cast<int>(editing_.selectionEnd()));
+        QAccessibleTextSelectionEvent selected(this, static_cast<int>(editing_.selectionStart()),
+            static_cast<int>(editing_.selectionEnd()));
         QAccessible::updateAccessibility(&selected);
     }
 }

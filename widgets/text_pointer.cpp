@@ -11,7 +11,8 @@ namespace widgets {
 
 int ClickCounter::press(QPoint at)
 {
-    const bool triple = since_double_.isValid() && since_double_.elapsed() < QApplication::doubleClickInterval()
+    const bool triple = since_double_.isValid()
+        && since_double_.elapsed() < QApplication::doubleClickInterval()
         && (at - double_at_).manhattanLength() < QApplication::startDragDistance();
     since_double_.invalidate();
     return triple ? 3 : 1;
@@ -23,7 +24,8 @@ void ClickCounter::doubleClicked(QPoint at)
     double_at_ = at;
 }
 
-std::pair<qint64, qint64> SelectionUnit::extendTo(qint64 offset, qint64 begin, qint64 end, qint64 anchor) const
+std::pair<qint64, qint64> SelectionUnit::extendTo(
+    qint64 offset, qint64 begin, qint64 end, qint64 anchor) const
 {
     if (kind_ == Character)
         return {anchor, offset};
@@ -65,7 +67,8 @@ void OfferSelection(QMimeData *data)
 QList<QTextLayout::FormatRange> SelectionFormat(
     qint64 from, qint64 to, qint64 start, const QTextLayout &layout, const QPalette &palette)
 {
-    const qint64 begin = std::max(from, start) - start, end = std::min<qint64>(to - start, layout.text().size());
+    const qint64 begin = std::max(from, start) - start,
+                 end = std::min<qint64>(to - start, layout.text().size());
     if (end <= begin)
         return {};
     QTextLayout::FormatRange range;

@@ -43,7 +43,8 @@ public:
     Kind kind() const { return kind_; }
     // The selection (anchor, position) with the pointer at offset, whose own
     // unit is [begin, end); anchor is the selection's anchor so far.
-    std::pair<qint64, qint64> extendTo(qint64 offset, qint64 begin, qint64 end, qint64 anchor) const;
+    std::pair<qint64, qint64> extendTo(
+        qint64 offset, qint64 begin, qint64 end, qint64 anchor) const;
 
 private:
     Kind kind_ = Character;

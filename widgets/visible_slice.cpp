@@ -30,7 +30,8 @@ qsizetype VisibleSlice::Reach() const
 
 qreal VisibleSlice::Advance(const QString &text, qsizetype from, qsizetype to) const
 {
-    return QFontMetricsF(font_).horizontalAdvance(QStringView(text).mid(from, to - from).toString());
+    return QFontMetricsF(font_).horizontalAdvance(
+        QStringView(text).mid(from, to - from).toString());
 }
 
 const QTextLayout &VisibleSlice::layout(const QString &text) const
@@ -60,7 +61,8 @@ qreal VisibleSlice::xOf(const QString &text, qsizetype position) const
     if (position < first_)
         return -1;
     const QTextLayout &slice = layout(text);
-    const int column = static_cast<int>(std::min<qsizetype>(position - first_, slice.text().size()));
+    const int column
+        = static_cast<int>(std::min<qsizetype>(position - first_, slice.text().size()));
     return slice.lineAt(0).cursorToX(column) - shift_;
 }
 

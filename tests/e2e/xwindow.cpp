@@ -39,7 +39,8 @@ std::string Title(Display *display, Window window)
     unsigned long count = 0, after = 0;
     unsigned char *data = nullptr;
     std::string title;
-    if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8, &type, &format, &count, &after, &data)
+    if (XGetWindowProperty(display, window, net_wm_name, 0, 1024, False, utf8, &type, &format,
+            &count, &after, &data)
             == Success
         && data) {
         title.assign(reinterpret_cast<char *>(data), count);
@@ -59,8 +60,9 @@ std::vector<Window> ViewableWindows(Display *display, bool popups = false)
         return viewable;
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
-            && attributes.c_class == InputOutput && (attributes.override_redirect == True) == popups)
+        if (XGetWindowAttributes(display, children[i], &attributes)
+            && attributes.map_state == IsViewable && attributes.c_class == InputOutput
+            && (attributes.override_redirect == True) == popups)
             viewable.push_back(children[i]);
     }
     if (children)
@@ -106,7 +108,8 @@ void Close(Display *display, Window window)
 // what a busy machine, a frozen program or a broken one makes of a paste.
 int OwnClipboard(Display *display, const std::string &mode, long length)
 {
-    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const Window window
+        = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
     const Atom targets = XInternAtom(display, "TARGETS", False);
     const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
@@ -122,14 +125,16 @@ int OwnClipboard(Display *display, const std::string &mode, long length)
     Window requestor = 0;
     Atom property = None;
     std::size_t sent = 0;
-    const std::size_t stop_at = mode == "half" ? text.size() / 2 : mode == "short" ? text.size() - kPiece : text.size();
+    const std::size_t stop_at = mode == "half" ? text.size() / 2
+        : mode == "short"                      ? text.size() - kPiece
+                                               : text.size();
     for (;;) {
         XEvent event;
         XNextEvent(display, &event);
         if (event.type == SelectionClear)
             return 0;
-        if (event.type == PropertyNotify && event.xproperty.window == requestor && event.xproperty.atom == property
-            && event.xproperty.state == PropertyDelete) {
+        if (event.type == PropertyNotify && event.xproperty.window == requestor
+            && event.xproperty.atom == property && event.xproperty.state == PropertyDelete) {
             // The last piece was taken: the next one, or the end.
             if (mode == "slow")
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -137,7 +142,8 @@ int OwnClipboard(Display *display, const std::string &mode, long length)
                 continue;
             const std::size_t piece = std::min(kPiece, stop_at - std::min(sent, stop_at));
             XChangeProperty(display, requestor, property, utf8, 8, PropModeReplace,
-                reinterpret_cast<const unsigned char *>(text.data() + sent), static_cast<int>(piece));
+                reinterpret_cast<const unsigned char *>(text.data() + sent),
+                static_cast<int>(piece));
             sent += piece;
             if (piece == 0)
                 requestor = 0;
@@ -156,11 +162,12 @@ int OwnClipboard(Display *display, const std::string &mode, long length)
         reply.time = request.time;
         if (request.target == targets) {
             const Atom offered[] = {targets, utf8};
-            XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32, PropModeReplace,
-                reinterpret_cast<const unsigned char *>(offered), 2);
+            XChangeProperty(display, request.requestor, request.property, XA_ATOM, 32,
+                PropModeReplace, reinterpret_cast<const unsigned char *>(offered), 2);
         } else if (request.target == utf8 && mode == "whole") {
             XChangeProperty(display, request.requestor, request.property, utf8, 8, PropModeReplace,
-                reinterpret_cast<const unsigned char *>(text.data()), static_cast<int>(text.size()));
+                reinterpret_cast<const unsigned char *>(text.data()),
+                static_cast<int>(text.size()));
         } else if (request.target == utf8 && mode != "refuse") {
             // In pieces: the whole length announced, each piece once the
             // requestor has deleted the last.
@@ -190,7 +197,9 @@ int main(int argc, char **argv)
     }
     const std::string command = argc > 1 ? argv[1] : "";
     const std::string title = argc > 2 ? argv[2] : "";
-    const double seconds = argc > 3 ? std::atof(argv[3]) : command == "menu" && argc > 2 ? std::atof(argv[2]) : 10;
+    const double seconds = argc > 3     ? std::atof(argv[3])
+        : command == "menu" && argc > 2 ? std::atof(argv[2])
+                                        : 10;
     int status = 0;
     if (command == "wait") {
         Window found = 0;
@@ -211,7 +220,8 @@ int main(int argc, char **argv)
     } else if (command == "own-clipboard") {
         status = OwnClipboard(display, title, argc > 3 ? std::atol(argv[3]) : 300000);
     } else {
-        std::fputs("usage: xwindow wait|gone|count|close|menu|own-clipboard [TITLE|MODE]\n", stderr);
+        std::fputs(
+            "usage: xwindow wait|gone|count|close|menu|own-clipboard [TITLE|MODE]\n", stderr);
         status = 2;
     }
     XCloseDisplay(display);

@@ -20,7 +20,10 @@ namespace {
 using support::Find;
 using support::Main;
 
-QAccessibleInterface *Accessible(QObject *object) { return QAccessible::queryAccessibleInterface(object); }
+QAccessibleInterface *Accessible(QObject *object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
 
 // The names of the static texts below a window, in the order a screen reader meets them.
 QStringList TextsInOrder(QAccessibleInterface *node)
@@ -78,24 +81,30 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("enabled");
 
-        const auto rows = [](const char *stage_name, Stage stage, const QString &verdict, bool evaluated,
-                              const QString &sentence, const QString &number, const QString &divisor) {
+        const auto rows = [](const char *stage_name, Stage stage, const QString &verdict,
+                              bool evaluated, const QString &sentence, const QString &number,
+                              const QString &divisor) {
             const auto row = [&](const char *control, QAccessible::Role role, const QString &name,
                                  const QString &description, const QString &value, bool enabled) {
                 QTest::addRow("%s, %s", stage_name, control)
-                    << stage << QString::fromUtf8(control) << int(role) << name << description << value << enabled;
+                    << stage << QString::fromUtf8(control) << int(role) << name << description
+                    << value << enabled;
             };
-            row("Edit1", QAccessible::EditableText, u"Inserire un numero:"_s, u"il numero da controllare"_s, number,
+            row("Edit1", QAccessible::EditableText, u"Inserire un numero:"_s,
+                u"il numero da controllare"_s, number, true);
+            row("ComboBox1", QAccessible::ComboBox, u"Divisibie per:"_s, u"il divisore"_s, divisor,
                 true);
-            row("ComboBox1", QAccessible::ComboBox, u"Divisibie per:"_s, u"il divisore"_s, divisor, true);
             row("Memo1", QAccessible::EditableText, u"Congruenze:"_s, QString(), QString(), true);
-            row("GroupBox1", QAccessible::Grouping, u"E' Divisibile? "_s + verdict, sentence, QString(), true);
+            row("GroupBox1", QAccessible::Grouping, u"E' Divisibile? "_s + verdict, sentence,
+                QString(), true);
             // The label, which a review of the window reads, holds it all.
-            row("Label3", QAccessible::StaticText, u"E' Divisibile? "_s + verdict + u", "_s + sentence, sentence,
-                QString(), evaluated);
+            row("Label3", QAccessible::StaticText,
+                u"E' Divisibile? "_s + verdict + u", "_s + sentence, sentence, QString(),
+                evaluated);
         };
         rows("start-up", Stage::StartUp, u"X"_s, false, kNotEvaluated, QString(), u"2"_s);
-        rows("after a run", Stage::AfterARun, u"SI"_s, true, u"1001 è divisibile per 7"_s, u"1001"_s, u"7"_s);
+        rows("after a run", Stage::AfterARun, u"SI"_s, true, u"1001 è divisibile per 7"_s,
+            u"1001"_s, u"7"_s);
         rows("after Refresh", Stage::AfterRefresh, u"X"_s, false, kNotEvaluated, QString(), u"2"_s);
     }
     void controlsReadAsTheirCaptionsAndHints()
@@ -126,11 +135,12 @@ private slots:
             QVERIFY(read->state().editable);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
             // What newer screen readers take as an editable combo box's value.
-            auto *attributes
-                = static_cast<QAccessibleAttributesInterface *>(read->interface_cast(QAccessible::AttributesInterface));
+            auto *attributes = static_cast<QAccessibleAttributesInterface *>(
+                read->interface_cast(QAccessible::AttributesInterface));
             QVERIFY(attributes);
             using Pairs = QHash<QString, QString>;
-            const Pairs pairs = attributes->attributeValue(QAccessible::Attribute::Custom).value<Pairs>();
+            const Pairs pairs
+                = attributes->attributeValue(QAccessible::Attribute::Custom).value<Pairs>();
             QCOMPARE(pairs, Pairs({{u"valuetext"_s, value}}));
 #endif
         }
@@ -199,19 +209,23 @@ private slots:
         QTest::addColumn<QString>("button");
         // The About box's texts are short: a screen reader that skips short
         // loose texts gets them whole, in order, from the description.
-        QTest::newRow("About") << u"AboutBox"_s << u"About"_s
-                               << QStringList{"Fattorità", "Versione 1.0", "Anno   1996/97",
-                                      "Scritto dagli autori di Fattorità"}
-                               << u"Fattorità, Versione 1.0, Anno 1996/97, Scritto dagli autori di Fattorità"_s
-                               << u"OKButton"_s;
+        QTest::newRow("About")
+            << u"AboutBox"_s << u"About"_s
+            << QStringList{"Fattorità", "Versione 1.0", "Anno   1996/97",
+                   "Scritto dagli autori di Fattorità"}
+            << u"Fattorità, Versione 1.0, Anno 1996/97, Scritto dagli autori di Fattorità"_s
+            << u"OKButton"_s;
         QTest::newRow("problem text")
             << u"Form3"_s << u"Testo del Problema"_s
-            << QStringList{"Si costruisca un programma che calcoli la fattorità di un numero (grande, dato come "
+            << QStringList{"Si costruisca un programma che calcoli la fattorità di un numero "
+                           "(grande, dato come "
                            "stringa) per un numero primo k. Per far questo:",
                    "- verificare che il divisore sia primo. (teorema di Wilson)",
-                   "- determinare i resti delle successive potenza di 10*k; se 10==a1 mod k, 10\u00b2=100 mod "
+                   "- determinare i resti delle successive potenza di 10*k; se 10==a1 mod k, "
+                   "10\u00b2=100 mod "
                    "k==a2 mod k ...",
-                   "- se n=bn*bn-1*..b1*b0 è la scrittura posizionale di n risulta n==b0+b1*a1+..+bn*an mod k ed n "
+                   "- se n=bn*bn-1*..b1*b0 è la scrittura posizionale di n risulta "
+                   "n==b0+b1*a1+..+bn*an mod k ed n "
                    "è divisbile per k se n==0 mod k.",
                    "Nota: \"==\" si legga \"è congruo a\""}
             << QString() << u"Button1"_s;
@@ -223,7 +237,8 @@ private slots:
         QFETCH(QStringList, texts);
         QFETCH(QString, description);
         QFETCH(QString, button);
-        QWidget *dialog = window == u"AboutBox" ? static_cast<QWidget *>(AboutBox) : static_cast<QWidget *>(Form3);
+        QWidget *dialog = window == u"AboutBox" ? static_cast<QWidget *>(AboutBox)
+                                                : static_cast<QWidget *>(Form3);
         QAccessibleInterface *read = Accessible(dialog);
         QCOMPARE(read->role(), QAccessible::Dialog);
         QCOMPARE(read->text(QAccessible::Name), title);
@@ -249,7 +264,8 @@ private slots:
         const QPalette desktop = QApplication::palette();
         const auto restore = qScopeGuard([&desktop] { QApplication::setPalette(desktop); });
         if (qEnvironmentVariableIsSet("FATTORITA_DARK_DESKTOP")) {
-            QVERIFY2(qGray(desktop.color(QPalette::Window).rgb()) < 100, "the desktop's theme is not dark");
+            QVERIFY2(qGray(desktop.color(QPalette::Window).rgb()) < 100,
+                "the desktop's theme is not dark");
         } else {
             QPalette dark(QColor(40, 40, 40), QColor(30, 30, 30));
             dark.setColor(QPalette::WindowText, Qt::white);
@@ -263,13 +279,15 @@ private slots:
         QStringList dark_ones;
         const auto look = [&dark_ones](QWidget *window, const QString &what) {
             const QImage drawn = window->grab().toImage();
-            if (qGray(Ground(drawn).rgb()) <= 200 || DarkestGrey(drawn) >= 80)  // dark text on a light ground
+            if (qGray(Ground(drawn).rgb()) <= 200
+                || DarkestGrey(drawn) >= 80)  // dark text on a light ground
                 dark_ones << what;
         };
         Form1->About1Click();
         QVERIFY(QTest::qWaitForWindowExposed(AboutBox));
-        for (QWidget *caption : std::initializer_list<QWidget *>{Main().Label1, Main().Label2, Main().Label4,
-                 Main().GroupBox1, Find<QLabel>(AboutBox, "ProductName"), Find<QLabel>(Form3, "Label2")})
+        for (QWidget *caption : std::initializer_list<QWidget *>{Main().Label1, Main().Label2,
+                 Main().Label4, Main().GroupBox1, Find<QLabel>(AboutBox, "ProductName"),
+                 Find<QLabel>(Form3, "Label2")})
             look(caption, caption->objectName());
         AboutBox->HideReturningToOwner();
         if (qGray(Ground(Main().Memo1->viewport()->grab().toImage()).rgb()) <= 200)

@@ -36,8 +36,8 @@ struct Looks {
 Looks Now()
 {
     return {Main().Edit1->text(), Main().ComboBox1->currentText(), Main().Label3->text(),
-        platform::Hint(*Main().Label3), platform::Hint(*Main().GroupBox1), listing::Text(*Main().Memo1),
-        Main().Label3->isEnabled(), Form1->focusWidget()};
+        platform::Hint(*Main().Label3), platform::Hint(*Main().GroupBox1),
+        listing::Text(*Main().Memo1), Main().Label3->isEnabled(), Form1->focusWidget()};
 }
 
 void ExpectNotEvaluated()
@@ -68,7 +68,8 @@ QString HintOfEsegui()
 // The three sources of a command: its button, its menu-bar item, its pop-up item.
 enum class Source { Button, MenuBar, PopupMenu };
 
-void Give(Source source, QAbstractButton *button, QMenu *bar_menu, Qt::Key bar_menu_key, Qt::Key item_key)
+void Give(
+    Source source, QAbstractButton *button, QMenu *bar_menu, Qt::Key bar_menu_key, Qt::Key item_key)
 {
     switch (source) {
     case Source::Button:
@@ -81,7 +82,8 @@ void Give(Source source, QAbstractButton *button, QMenu *bar_menu, Qt::Key bar_m
         break;
     case Source::PopupMenu: {
         QWidget *at = Main().Memo1->viewport();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), at->mapToGlobal(QPoint(4, 4)));
+        QContextMenuEvent event(
+            QContextMenuEvent::Mouse, QPoint(4, 4), at->mapToGlobal(QPoint(4, 4)));
         QApplication::sendEvent(at, &event);
         if (QTest::qWaitFor([] { return QApplication::activePopupWidget() == Main().PopupMenu1; }))
             QTest::keyClick(Main().PopupMenu1, item_key);
@@ -90,8 +92,14 @@ void Give(Source source, QAbstractButton *button, QMenu *bar_menu, Qt::Key bar_m
     }
 }
 
-void GiveRefresh(Source source) { Give(source, Main().BitBtn2, Main().File1, Qt::Key_F, Qt::Key_R); }
-void GiveExit(Source source) { Give(source, Main().SpeedButton1, Main().File1, Qt::Key_F, Qt::Key_U); }
+void GiveRefresh(Source source)
+{
+    Give(source, Main().BitBtn2, Main().File1, Qt::Key_F, Qt::Key_R);
+}
+void GiveExit(Source source)
+{
+    Give(source, Main().SpeedButton1, Main().File1, Qt::Key_F, Qt::Key_U);
+}
 
 }  // namespace
 
@@ -111,7 +119,8 @@ private slots:
         ExpectNotEvaluated();
         QCOMPARE(ShownHint(Main().Label3), kNotEvaluated);
 
-        QTest::keyClick(Main().Edit1, Qt::Key_Backspace);  // back to 1001: the verdict does not come back
+        QTest::keyClick(
+            Main().Edit1, Qt::Key_Backspace);  // back to 1001: the verdict does not come back
         QCOMPARE(Main().Edit1->text(), QStringLiteral("1001"));
         ExpectNotEvaluated();
     }
@@ -177,9 +186,11 @@ private slots:
         Main().ComboBox1->setEditText(QStringLiteral("7"));
         QCOMPARE(HintOfEsegui(), QStringLiteral("Verifica che 1001 sia divisibile per 7"));
         Form1->BitBtn2Click();
-        QCOMPARE(platform::Hint(*Main().BitBtn1), QStringLiteral("Verifica che 1001 sia divisibile per 7"));
+        QCOMPARE(platform::Hint(*Main().BitBtn1),
+            QStringLiteral("Verifica che 1001 sia divisibile per 7"));
         QCOMPARE(HintOfEsegui(), QString());  // the next movement switches it off
-        QCOMPARE(platform::Hint(*Main().BitBtn1), QStringLiteral("Verifica che 1001 sia divisibile per 7"));
+        QCOMPARE(platform::Hint(*Main().BitBtn1),
+            QStringLiteral("Verifica che 1001 sia divisibile per 7"));
     }
 
     void liveHintSpellsOutTheQuestion_data()
@@ -187,9 +198,12 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("divisor");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("1001 by 7") << u"1001"_s << u"7"_s << u"Verifica che 1001 sia divisibile per 7"_s;
-        QTest::newRow("divisor not validated") << u"1001"_s << u"x"_s << u"Verifica che 1001 sia divisibile per x"_s;
-        QTest::newRow("texts kept raw") << u" 12 "_s << u" $B"_s << u"Verifica che  12  sia divisibile per  $B"_s;
+        QTest::newRow("1001 by 7")
+            << u"1001"_s << u"7"_s << u"Verifica che 1001 sia divisibile per 7"_s;
+        QTest::newRow("divisor not validated")
+            << u"1001"_s << u"x"_s << u"Verifica che 1001 sia divisibile per x"_s;
+        QTest::newRow("texts kept raw")
+            << u" 12 "_s << u" $B"_s << u"Verifica che  12  sia divisibile per  $B"_s;
         QTest::newRow("number empty") << u""_s << u"7"_s << u""_s;
         QTest::newRow("divisor empty") << u"1001"_s << u""_s << u""_s;
     }
@@ -214,7 +228,8 @@ private slots:
         Main().Edit1->setText(number);
         Main().ComboBox1->setEditText(QStringLiteral("7"));
         const QString shown = HintOfEsegui();
-        QCOMPARE(platform::Hint(*Main().BitBtn1), QStringLiteral("Verifica che ") + number + " sia divisibile per 7");
+        QCOMPARE(platform::Hint(*Main().BitBtn1),
+            QStringLiteral("Verifica che ") + number + " sia divisibile per 7");
         QVERIFY(shown.startsWith(QStringLiteral("Verifica che 10000")));
         QVERIFY(shown.endsWith(QStringLiteral("00009 sia divisibile per 7")));
         QVERIFY(shown.size() < 200);
@@ -226,7 +241,8 @@ private slots:
         QCOMPARE(ShownHint(Main().GroupBox1, QPoint(100, 90)), kNotEvaluated);
         Evaluate(QStringLiteral("1001"), QStringLiteral("7"));
         QCOMPARE(ShownHint(Main().Label3), QStringLiteral("1001 è divisibile per 7"));
-        QCOMPARE(ShownHint(Main().GroupBox1, QPoint(100, 90)), QStringLiteral("1001 è divisibile per 7"));
+        QCOMPARE(ShownHint(Main().GroupBox1, QPoint(100, 90)),
+            QStringLiteral("1001 è divisibile per 7"));
     }
 
     // Keys typed right after an access key act after its command, in the
@@ -237,16 +253,19 @@ private slots:
         QTest::addColumn<QList<QKeyCombination>>("keys");
         QTest::addColumn<QString>("number_after");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("Alt+R, then digits") << u"1001"_s
-                                            << QList{QKeyCombination(Qt::AltModifier, Qt::Key_R),
-                                                   QKeyCombination(Qt::Key_4), QKeyCombination(Qt::Key_2)}
-                                            << u"42"_s << u"X"_s;
+        QTest::newRow("Alt+R, then digits")
+            << u"1001"_s
+            << QList{QKeyCombination(Qt::AltModifier, Qt::Key_R), QKeyCombination(Qt::Key_4),
+                   QKeyCombination(Qt::Key_2)}
+            << u"42"_s << u"X"_s;
         // Run on 10013 (after the digit), the verdict would stay NO.
         QTest::newRow("Alt+E, then a digit")
-            << u"1001"_s << QList{QKeyCombination(Qt::AltModifier, Qt::Key_E), QKeyCombination(Qt::Key_3)}
+            << u"1001"_s
+            << QList{QKeyCombination(Qt::AltModifier, Qt::Key_E), QKeyCombination(Qt::Key_3)}
             << u"10013"_s << u"X"_s;
-        QTest::newRow("Alt+E alone") << u"1001"_s << QList{QKeyCombination(Qt::AltModifier, Qt::Key_E)} << u"1001"_s
-                                     << u"SI"_s;
+        QTest::newRow("Alt+E alone")
+            << u"1001"_s << QList{QKeyCombination(Qt::AltModifier, Qt::Key_E)} << u"1001"_s
+            << u"SI"_s;
     }
     void accessKeysActBeforeTheKeysTypedAfterThem()
     {
@@ -272,10 +291,11 @@ private slots:
     {
         QTest::addColumn<Source>("source");
         QTest::addColumn<std::function<void(QMessageBox &)>>("answer");
-        for (const auto &[name, source] :
-            {std::pair{"button", Source::Button}, {"menu bar", Source::MenuBar}, {"pop-up menu", Source::PopupMenu}}) {
+        for (const auto &[name, source] : {std::pair{"button", Source::Button},
+                 {"menu bar", Source::MenuBar}, {"pop-up menu", Source::PopupMenu}}) {
             QTest::addRow("%s, No", name) << source << support::Click("&No");
-            QTest::addRow("%s, Alt+N", name) << source << support::Press(Qt::Key_N, Qt::AltModifier);
+            QTest::addRow("%s, Alt+N", name)
+                << source << support::Press(Qt::Key_N, Qt::AltModifier);
             QTest::addRow("%s, Cancel", name) << source << support::Click("Cancel");
             QTest::addRow("%s, Esc", name) << source << support::Press(Qt::Key_Escape);
             QTest::addRow("%s, closed", name) << source << support::CloseBox();
@@ -322,14 +342,16 @@ private slots:
         // What the child says on its standard error goes to the log, an
         // abort's reason among it.
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--exit-child"), source, answer});
+        child.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--exit-child"), source, answer});
         QVERIFY(child.waitForFinished(30000));
         const QString out = support::ChildOutput(child);
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
         // The windows were destroyed newest first, no close handler ran and
         // nothing came back from the handler.
-        QCOMPARE(out, QStringLiteral("asked\ndestroyed Form3\ndestroyed AboutBox\ndestroyed Form1\n"));
+        QCOMPARE(
+            out, QStringLiteral("asked\ndestroyed Form3\ndestroyed AboutBox\ndestroyed Form1\n"));
     }
 };
 
@@ -358,8 +380,8 @@ int ExitChild(const QString &source, const QString &answer)
     } watch;
     watch.say = say;
     QApplication::instance()->installEventFilter(&watch);
-    for (QWidget *window :
-        {static_cast<QWidget *>(Form3), static_cast<QWidget *>(AboutBox), static_cast<QWidget *>(Form1)}) {
+    for (QWidget *window : {static_cast<QWidget *>(Form3), static_cast<QWidget *>(AboutBox),
+             static_cast<QWidget *>(Form1)}) {
         const QByteArray line = "destroyed " + window->objectName().toUtf8();
         QObject::connect(window, &QObject::destroyed, [say, line] { say(line.constData()); });
     }
@@ -372,7 +394,9 @@ int ExitChild(const QString &source, const QString &answer)
         else
             support::Press(Qt::Key_Y, Qt::AltModifier)(box);
     });
-    GiveExit(source == "button" ? Source::Button : source == "menu" ? Source::MenuBar : Source::PopupMenu);
+    GiveExit(source == "button" ? Source::Button
+            : source == "menu"  ? Source::MenuBar
+                                : Source::PopupMenu);
     QTest::qWait(2000);
     say("returned to the loop");
     return 3;

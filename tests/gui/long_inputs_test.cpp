@@ -90,8 +90,8 @@ long long PeakMegabytes() { return StatusKilobytes("VmHWM") / 1024; }
 // the box as it was; a paste of smaller, which offer_smaller put there, then
 // arrives whole or is said not to, and the window answers 1001 / 7 and
 // paints, all under the limit.
-void PasteBeyondTheMemory(int above, const std::function<bool()> &offer_big, const std::function<bool()> &offer_smaller,
-    const QString &smaller)
+void PasteBeyondTheMemory(int above, const std::function<bool()> &offer_big,
+    const std::function<bool()> &offer_smaller, const QString &smaller)
 {
     QVERIFY(offer_big());
     Main().Edit1->setText(u"12345"_s);
@@ -100,7 +100,8 @@ void PasteBeyondTheMemory(int above, const std::function<bool()> &offer_big, con
     rlimit before{};
     QVERIFY(getrlimit(RLIMIT_AS, &before) == 0);
     rlimit limited = before;
-    limited.rlim_cur = static_cast<rlim_t>(StatusKilobytes("VmSize") * 1024 + (static_cast<long long>(above) << 20));
+    limited.rlim_cur = static_cast<rlim_t>(
+        StatusKilobytes("VmSize") * 1024 + (static_cast<long long>(above) << 20));
     QVERIFY(limited.rlim_cur < before.rlim_cur);
     support::BoxAnswers answers(support::Click("OK"));
     QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
@@ -120,10 +121,12 @@ void PasteBeyondTheMemory(int above, const std::function<bool()> &offer_big, con
     QCOMPARE(answers.seen.front().text, u"Memoria insufficiente."_s);
     QCOMPARE(refused, u"12345"_s);
     QCOMPARE(caret, 2);
-    QVERIFY(pasted == u"12"_s + smaller + u"345"_s || (pasted == u"12345"_s && answers.seen.size() == 2));
+    QVERIFY(pasted == u"12"_s + smaller + u"345"_s
+        || (pasted == u"12345"_s && answers.seen.size() == 2));
     QCOMPARE(verdict, u"SI"_s);
     QVERIFY(painted);
-    QCOMPARE(listing::Text(*Main().Memo1), u"10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)"_s);
+    QCOMPARE(listing::Text(*Main().Memo1),
+        u"10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)"_s);
 }
 #endif
 
@@ -140,13 +143,15 @@ private slots:
         // Short periods, long ones, and divisors whose period never closes.
         for (const char *divisor : {"7", "97", "$B", "2", "5", "65537", "2147483647"})
             for (const int length : {1, 300, 2500})
-                QTest::addRow("%s, %d digits", divisor, length) << QString::fromUtf8(divisor) << length;
+                QTest::addRow("%s, %d digits", divisor, length)
+                    << QString::fromUtf8(divisor) << length;
     }
     void listingShowsAndCopiesExactlyTheRunsLines()
     {
         QFETCH(QString, divisor);
         QFETCH(int, length);
-        const QString number = Digits(static_cast<std::size_t>(length), static_cast<std::uint64_t>(length));
+        const QString number
+            = Digits(static_cast<std::size_t>(length), static_cast<std::uint64_t>(length));
         Evaluate(number, divisor);
         const QString expected = RunLines(number, divisor);
         QCOMPARE(listing::Text(*Main().Memo1), expected);
@@ -178,7 +183,8 @@ private slots:
         QTest::keyClick(memo, Qt::Key_Down);
         QCOMPARE(memo->position(), memo->lines()->offset(1));
         QTest::keyClick(memo, Qt::Key_PageDown);
-        QCOMPARE(memo->lines()->lineAt(memo->position()), 1 + memo->verticalScrollBar()->pageStep());
+        QCOMPARE(
+            memo->lines()->lineAt(memo->position()), 1 + memo->verticalScrollBar()->pageStep());
 
         // Anywhere in the middle at once.
         memo->verticalScrollBar()->setValue(500000);
@@ -218,13 +224,17 @@ private slots:
         QAccessibleInterface *read = QAccessible::queryAccessibleInterface(Main().Memo1);
         QAccessibleTextInterface *text = read->textInterface();
         QVERIFY(text);
-        const QString expected = u"10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)"_s;
+        const QString expected
+            = u"10^0 = 1 (mod 7)\n10^1 = 3 (mod 7)\n10^2 = 2 (mod 7)\n10^3 = 6 (mod 7)"_s;
         QCOMPARE(text->characterCount(), expected.size());
         QCOMPARE(text->text(0, text->characterCount()), expected);
         int start = 0, end = 0;
-        QCOMPARE(text->textAtOffset(20, QAccessible::LineBoundary, &start, &end), u"10^1 = 3 (mod 7)"_s);
-        QCOMPARE(text->textAfterOffset(20, QAccessible::LineBoundary, &start, &end), u"10^2 = 2 (mod 7)"_s);
-        QCOMPARE(text->textBeforeOffset(20, QAccessible::LineBoundary, &start, &end), u"10^0 = 1 (mod 7)"_s);
+        QCOMPARE(
+            text->textAtOffset(20, QAccessible::LineBoundary, &start, &end), u"10^1 = 3 (mod 7)"_s);
+        QCOMPARE(text->textAfterOffset(20, QAccessible::LineBoundary, &start, &end),
+            u"10^2 = 2 (mod 7)"_s);
+        QCOMPARE(text->textBeforeOffset(20, QAccessible::LineBoundary, &start, &end),
+            u"10^0 = 1 (mod 7)"_s);
         text->setSelection(0, 17, 33);
         QCOMPARE(Main().Memo1->selectedText(), u"10^1 = 3 (mod 7)"_s);
         QVERIFY(read->state().readOnly && read->state().multiLine);
@@ -326,7 +336,8 @@ private slots:
         QFETCH(bool, arrives);
         const QString program = qEnvironmentVariable("FATTORITA_XWINDOW");
         if (QGuiApplication::platformName() != u"xcb" || program.isEmpty())
-            QSKIP("needs an X server and a client that owns its clipboard (run as paste_from_other_programs)");
+            QSKIP("needs an X server and a client that owns its clipboard (run as "
+                  "paste_from_other_programs)");
         QProcess owner;
         owner.start(program, {u"own-clipboard"_s, mode});
         QVERIFY(owner.waitForReadyRead(30000));
@@ -344,7 +355,8 @@ private slots:
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(answers.seen.size(), 1, 60000);
             QCOMPARE(answers.seen.front().title, u"Error"_s);
-            QCOMPARE(answers.seen.front().text, u"Impossibile incollare: il testo degli appunti non è arrivato."_s);
+            QCOMPARE(answers.seen.front().text,
+                u"Impossibile incollare: il testo degli appunti non è arrivato."_s);
             QCOMPARE(Main().Edit1->text(), u"12345"_s);
             QCOMPARE(Main().Edit1->selectedText(), u"12345"_s);
         }
@@ -363,14 +375,18 @@ private slots:
     // refused with the memory's message, the box as it was; a paste of 10^6
     // digits then arrives whole or is said not to, and the window answers
     // and paints under the limit (paste_from_other_programs).
-    void aPasteBeyondTheMemoryFromAnotherProgramIsSaid_data() { aPasteBeyondTheMemoryIsSaidAndTheWindowGoesOn_data(); }
+    void aPasteBeyondTheMemoryFromAnotherProgramIsSaid_data()
+    {
+        aPasteBeyondTheMemoryIsSaidAndTheWindowGoesOn_data();
+    }
     void aPasteBeyondTheMemoryFromAnotherProgramIsSaid()
     {
 #if defined(__linux__) && !defined(FATTORITA_ASAN)
         QFETCH(int, above);
         const QString program = qEnvironmentVariable("FATTORITA_XWINDOW");
         if (QGuiApplication::platformName() != u"xcb" || program.isEmpty())
-            QSKIP("needs an X server and a client that owns its clipboard (run as paste_from_other_programs)");
+            QSKIP("needs an X server and a client that owns its clipboard (run as "
+                  "paste_from_other_programs)");
         QProcess big, smaller;
         const auto own = [&program](QProcess &owner, const QString &mode, const QString &length) {
             owner.start(program, {u"own-clipboard"_s, mode, length});
@@ -384,7 +400,8 @@ private slots:
             owner->waitForFinished();
         }
 #else
-        QSKIP("needs Linux's address-space limit, which AddressSanitizer's reservations leave no room for");
+        QSKIP("needs Linux's address-space limit, which AddressSanitizer's reservations leave no "
+              "room for");
 #endif
     }
 
@@ -420,7 +437,8 @@ private slots:
             smaller);
         QApplication::clipboard()->clear();
 #else
-        QSKIP("needs Linux's address-space limit, which AddressSanitizer's reservations leave no room for");
+        QSKIP("needs Linux's address-space limit, which AddressSanitizer's reservations leave no "
+              "room for");
 #endif
     }
 
@@ -446,8 +464,8 @@ private slots:
         // The pointer over "Esegui" makes its hint. (Sent straight to the
         // button: after the clicks of the tests before, Qt Test's own moves
         // do not reach it.)
-        QMouseEvent move(QEvent::MouseMove, QPointF(6, 6), Main().BitBtn1->mapToGlobal(QPointF(6, 6)), Qt::NoButton,
-            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(6, 6),
+            Main().BitBtn1->mapToGlobal(QPointF(6, 6)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(Main().BitBtn1, &move);
         QTest::mouseClick(Main().BitBtn1, Qt::LeftButton);
         QCOMPARE(Main().Label3->text(), u"SI"_s);  // every number written with sevens only is
@@ -455,7 +473,8 @@ private slots:
         const long long peak = PeakMegabytes();  // before the checks below join the hints
         QVERIFY(platform::Hint(*Main().Label3).startsWith(u"7777"_s));
         QVERIFY(platform::Hint(*Main().BitBtn1).startsWith(u"Verifica che 7777"_s));
-        qInfo("10^8 digits: pasted in %lld ms, answered in %lld ms, memory at its peak %lld MB (%lld MB before)",
+        qInfo("10^8 digits: pasted in %lld ms, answered in %lld ms, memory at its peak %lld MB "
+              "(%lld MB before)",
             pasted, answered, peak, before);
     }
 
@@ -481,7 +500,8 @@ private slots:
             if (first == 0)
                 first = now;
             qInfo("a paste of 10^8 digits over the last: %lld MB in use", now);
-            QVERIFY2(now - first <= 100, qPrintable(u"%1 MB after the first paste, %2 MB now"_s.arg(first).arg(now)));
+            QVERIFY2(now - first <= 100,
+                qPrintable(u"%1 MB after the first paste, %2 MB now"_s.arg(first).arg(now)));
         }
         QVERIFY(!Main().Edit1->isUndoAvailable());
         Main().Edit1->clear();

@@ -51,22 +51,27 @@ private slots:
         QTest::addColumn<bool>("takes_focus");
 
         const QString sans = u"Liberation Sans"_s, mono = u"Liberation Mono"_s;
-        const auto row
-            = [](const char *name, const char *kind, QRect geometry, const QString &caption, const QString &hint,
-                  bool shows_hint, const QString &family, int pixels, bool takes_focus) {
-                  QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(kind) << geometry << caption
-                                      << hint << shows_hint << family << pixels << takes_focus;
-              };
-        row("Label1", "QLabel", {16, 16, 112, 16}, "Inserire un numero:", "", false, sans, 13, false);
+        const auto row = [](const char *name, const char *kind, QRect geometry,
+                             const QString &caption, const QString &hint, bool shows_hint,
+                             const QString &family, int pixels, bool takes_focus) {
+            QTest::newRow(name) << QString::fromUtf8(name) << QString::fromUtf8(kind) << geometry
+                                << caption << hint << shows_hint << family << pixels << takes_focus;
+        };
+        row("Label1", "QLabel", {16, 16, 112, 16}, "Inserire un numero:", "", false, sans, 13,
+            false);
         row("Label2", "QLabel", {16, 56, 78, 16}, "Divisibie per:", "", false, sans, 13, false);
-        row("SpeedButton1", "QToolButton", {352, 248, 97, 25}, "&Uscita", "Esce dal programma", true, sans, 11, false);
+        row("SpeedButton1", "QToolButton", {352, 248, 97, 25}, "&Uscita", "Esce dal programma",
+            true, sans, 11, false);
         row("Label4", "QLabel", {264, 56, 60, 13}, "Congruenze:", "", false, sans, 11, false);
-        row("Edit1", "widgets::NumberField", {136, 16, 313, 21}, "", "il numero da controllare", true, sans, 11, true);
+        row("Edit1", "widgets::NumberField", {136, 16, 313, 21}, "", "il numero da controllare",
+            true, sans, 11, true);
         row("ComboBox1", "QComboBox", {136, 56, 73, 21}, "2", "il divisore", true, sans, 11, true);
-        row("GroupBox1", "QGroupBox", {112, 104, 113, 97}, " E' Divisibile? ", kNotEvaluated, true, sans, 11, false);
+        row("GroupBox1", "QGroupBox", {112, 104, 113, 97}, " E' Divisibile? ", kNotEvaluated, true,
+            sans, 11, false);
         row("Label3", "QLabel", {32, 32, 21, 37}, "X", kNotEvaluated, true, sans, 32, false);
         row("BitBtn1", "QPushButton", {144, 248, 91, 25}, "&Esegui", "", false, sans, 11, true);
-        row("BitBtn2", "QPushButton", {248, 248, 89, 25}, "&Refresh", "Cancella i dati inseriti", true, sans, 11, true);
+        row("BitBtn2", "QPushButton", {248, 248, 89, 25}, "&Refresh", "Cancella i dati inseriti",
+            true, sans, 11, true);
         row("Memo1", "widgets::ListingView", {264, 72, 185, 145}, "", "", false, mono, 11, true);
     }
     void controlsAreLaidOutAsDescribed()
@@ -133,7 +138,8 @@ private slots:
         // stands on a row below its start, and inside the box.
         const qint64 start = before.indexOf(u"10^9 "_s), end = before.size() - 1;
         Main().Memo1->ensureOffsetVisible(end);
-        const QRect first = Main().Memo1->characterRect(start), last = Main().Memo1->characterRect(end);
+        const QRect first = Main().Memo1->characterRect(start),
+                    last = Main().Memo1->characterRect(end);
         QVERIFY(!first.isEmpty() && !last.isEmpty());
         QVERIFY(last.top() > first.top());
         QVERIFY(last.right() < Main().Memo1->viewport()->width());
@@ -177,7 +183,8 @@ private slots:
         QApplication::setFont(font);  // and again once the program runs
         QVERIFY(!support::ShownHint(Main().SpeedButton1).isEmpty());
         const QFont hints = QToolTip::font();
-        QCOMPARE(QFontInfo(hints).family(), face);  // the hints too, though setting the font dropped theirs
+        QCOMPARE(QFontInfo(hints).family(),
+            face);  // the hints too, though setting the font dropped theirs
         QCOMPARE(hints.stretch(), Main().Label4->font().stretch());
         for (QWidget *window : std::initializer_list<QWidget *>{Form1, AboutBox, Form3}) {
             QCOMPARE(support::CutCaptions(*window).join(u" / "), QString());
@@ -227,7 +234,8 @@ private slots:
         for (QString &name : order)
             if (name.isEmpty())
                 name = QStringLiteral("ComboBox1");
-        QCOMPARE(order, (QStringList{"Edit1", "ComboBox1", "BitBtn1", "BitBtn2", "Memo1", "Edit1"}));
+        QCOMPARE(
+            order, (QStringList{"Edit1", "ComboBox1", "BitBtn1", "BitBtn2", "Memo1", "Edit1"}));
     }
 
     void menusHoldTheirItems()
@@ -244,16 +252,19 @@ private slots:
         QCOMPARE(bar, (QStringList{"&File", "&?"}));
         QCOMPARE(texts(Main().File1), (QStringList{"&Esegui", "&Refresh", "&Uscita"}));
         QCOMPARE(texts(Main().N1), (QStringList{"&Testo", "&About"}));
-        QCOMPARE(texts(Main().PopupMenu1), (QStringList{"&Esegui", "&Refresh", "&About", "-", "&Uscita"}));
+        QCOMPARE(texts(Main().PopupMenu1),
+            (QStringList{"&Esegui", "&Refresh", "&About", "-", "&Uscita"}));
         QCOMPARE(Main().PopupMenu1->defaultAction(), Main().Esegui2);
         for (const QAction *action : Form1->findChildren<QAction *>())
-            QVERIFY2(action->shortcut().isEmpty() && !action->isCheckable(), qPrintable(action->objectName()));
+            QVERIFY2(action->shortcut().isEmpty() && !action->isCheckable(),
+                qPrintable(action->objectName()));
     }
 
     void rightClickAnywhereOpensTheSamePopupMenu_data()
     {
         QTest::addColumn<QString>("control");
-        for (const char *name : {"Memo1", "ComboBox1", "Label3", "centralwidget", "Edit1", "GroupBox1"})
+        for (const char *name :
+            {"Memo1", "ComboBox1", "Label3", "centralwidget", "Edit1", "GroupBox1"})
             QTest::newRow(name) << name;
     }
     void rightClickAnywhereOpensTheSamePopupMenu()
@@ -274,7 +285,8 @@ private slots:
     {
         Main().ComboBox1->setFocus();
         QWidget *focus = QApplication::focusWidget();
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), focus->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent event(
+            QContextMenuEvent::Keyboard, QPoint(5, 5), focus->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(focus, &event);
         QTRY_COMPARE(QApplication::activePopupWidget(), Main().PopupMenu1);
         QCOMPARE(Main().PopupMenu1->pos(), focus->mapToGlobal(QPoint(0, 0)));
@@ -298,13 +310,20 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("number");
-        QTest::newRow("Enter in Edit1") << u"Edit1"_s << int(Qt::Key_Return) << u"SI"_s << u"1001"_s;
-        QTest::newRow("keypad Enter in Edit1") << u"Edit1"_s << int(Qt::Key_Enter) << u"SI"_s << u"1001"_s;
-        QTest::newRow("Enter in ComboBox1") << u"ComboBox1"_s << int(Qt::Key_Return) << u"SI"_s << u"1001"_s;
-        QTest::newRow("Enter on BitBtn1") << u"BitBtn1"_s << int(Qt::Key_Return) << u"SI"_s << u"1001"_s;
-        QTest::newRow("Enter on BitBtn2 clears") << u"BitBtn2"_s << int(Qt::Key_Return) << u"X"_s << u""_s;
-        QTest::newRow("Enter in Memo1 does nothing") << u"Memo1"_s << int(Qt::Key_Return) << u"X"_s << u"1001"_s;
-        QTest::newRow("Esc gives no command") << u"Edit1"_s << int(Qt::Key_Escape) << u"X"_s << u"1001"_s;
+        QTest::newRow("Enter in Edit1")
+            << u"Edit1"_s << int(Qt::Key_Return) << u"SI"_s << u"1001"_s;
+        QTest::newRow("keypad Enter in Edit1")
+            << u"Edit1"_s << int(Qt::Key_Enter) << u"SI"_s << u"1001"_s;
+        QTest::newRow("Enter in ComboBox1")
+            << u"ComboBox1"_s << int(Qt::Key_Return) << u"SI"_s << u"1001"_s;
+        QTest::newRow("Enter on BitBtn1")
+            << u"BitBtn1"_s << int(Qt::Key_Return) << u"SI"_s << u"1001"_s;
+        QTest::newRow("Enter on BitBtn2 clears")
+            << u"BitBtn2"_s << int(Qt::Key_Return) << u"X"_s << u""_s;
+        QTest::newRow("Enter in Memo1 does nothing")
+            << u"Memo1"_s << int(Qt::Key_Return) << u"X"_s << u"1001"_s;
+        QTest::newRow("Esc gives no command")
+            << u"Edit1"_s << int(Qt::Key_Escape) << u"X"_s << u"1001"_s;
     }
     void enterRunsTheDefaultButtonUnlessAButtonOrTheMemoHasTheFocus()
     {
@@ -317,7 +336,8 @@ private slots:
         QWidget *w = Control(focus);
         w->setFocus();
         QWidget *target = QApplication::focusWidget();
-        QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QTest::keyClick(
+            target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(Main().Label3->text(), label);
         QCOMPARE(Main().Edit1->text(), number);
         QCOMPARE(Main().ComboBox1->count(), 46);  // Enter never adds the text to the list
@@ -358,8 +378,9 @@ private slots:
         const QImage listing_unfocused = Main().Memo1->viewport()->grab().toImage();
         focus(Main().BitBtn1);
         QVERIFY(Main().BitBtn1->isDefault());
-        QVERIFY(Main().BitBtn1->grab().toImage() != marked);  // the focus frame beside the default mark
-        focus(Main().BitBtn2);                                // Enter presses Refresh now: the mark goes with it
+        QVERIFY(
+            Main().BitBtn1->grab().toImage() != marked);  // the focus frame beside the default mark
+        focus(Main().BitBtn2);  // Enter presses Refresh now: the mark goes with it
         QVERIFY(Main().BitBtn2->isDefault() && !Main().BitBtn1->isDefault());
         focus(Main().Memo1);  // and comes back once the focus leaves the buttons
         QVERIFY(Main().BitBtn1->isDefault() && !Main().BitBtn2->isDefault());
@@ -380,7 +401,8 @@ private slots:
         QTest::keyClick(Main().File1->windowHandle(), Qt::Key_Escape);
         QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
         QCOMPARE(QApplication::focusWidget(), Form1->menuBar());
-        QVERIFY(Form1->menuBar()->grab().toImage() != resting);  // "File" lit: the menu bar takes the keys
+        QVERIFY(Form1->menuBar()->grab().toImage()
+            != resting);  // "File" lit: the menu bar takes the keys
         QTest::keyClick(window, '3');
         QTest::keyClick(window, '4');
         QCOMPARE(Main().Edit1->text(), u"1234"_s);
@@ -392,14 +414,16 @@ private slots:
     {
         FATTORITA_SKIP_MENUS_BY_OWN_KEYS_ON_WAYLAND();
         QWindow *window = Form1->windowHandle();
-        for (QWidget *control : std::initializer_list<QWidget *>{Main().Edit1, Main().ComboBox1, Main().Memo1}) {
+        for (QWidget *control :
+            std::initializer_list<QWidget *>{Main().Edit1, Main().ComboBox1, Main().Memo1}) {
             control->setFocus(Qt::TabFocusReason);
             QTest::keyClick(window, Qt::Key_F10);
             QTRY_COMPARE(QApplication::activePopupWidget(), Main().File1);
             QTest::keyClick(Main().File1->windowHandle(), Qt::Key_Escape);
             QTRY_COMPARE(QApplication::activePopupWidget(), nullptr);
             QTest::keyClick(window, Qt::Key_Escape);
-            QTRY_COMPARE(QApplication::focusWidget(), control->focusProxy() ? control->focusProxy() : control);
+            QTRY_COMPARE(QApplication::focusWidget(),
+                control->focusProxy() ? control->focusProxy() : control);
         }
     }
 
@@ -407,23 +431,28 @@ private slots:
     {
         QTest::addColumn<std::function<void()>>("change");
         QTest::addColumn<bool>("resets");
-        QTest::newRow("typing in Edit1") << std::function<void()>([] { QTest::keyClick(Main().Edit1, Qt::Key_1); })
-                                         << true;
-        QTest::newRow("program sets Edit1") << std::function<void()>([] { Main().Edit1->setText("99"); }) << true;
+        QTest::newRow("typing in Edit1")
+            << std::function<void()>([] { QTest::keyClick(Main().Edit1, Qt::Key_1); }) << true;
+        QTest::newRow("program sets Edit1")
+            << std::function<void()>([] { Main().Edit1->setText("99"); }) << true;
         QTest::newRow("program sets Edit1 to its own text")
             << std::function<void()>([] { Main().Edit1->setText(Main().Edit1->text()); }) << false;
-        QTest::newRow("typing in ComboBox1")
-            << std::function<void()>([] { QTest::keyClick(Main().ComboBox1->lineEdit(), Qt::Key_1); }) << true;
-        QTest::newRow("deleting in ComboBox1")
-            << std::function<void()>([] { QTest::keyClick(Main().ComboBox1->lineEdit(), Qt::Key_Backspace); }) << true;
+        QTest::newRow("typing in ComboBox1") << std::function<void()>([] {
+            QTest::keyClick(Main().ComboBox1->lineEdit(), Qt::Key_1);
+        }) << true;
+        QTest::newRow("deleting in ComboBox1") << std::function<void()>([] {
+            QTest::keyClick(Main().ComboBox1->lineEdit(), Qt::Key_Backspace);
+        }) << true;
         QTest::newRow("arrow key picks from the list")
-            << std::function<void()>([] { QTest::keyClick(Main().ComboBox1, Qt::Key_Down); }) << true;
+            << std::function<void()>([] { QTest::keyClick(Main().ComboBox1, Qt::Key_Down); })
+            << true;
         QTest::newRow("program sets ComboBox1")
             << std::function<void()>([] { Main().ComboBox1->setEditText("13"); }) << false;
-        QTest::newRow("leaving the field that holds a list item's text") << std::function<void()>([] {
-            Main().ComboBox1->setFocus();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        }) << false;
+        QTest::newRow("leaving the field that holds a list item's text") << std::function<void()>(
+            [] {
+                Main().ComboBox1->setFocus();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }) << false;
     }
     void changeEventsFollowTheUserNotTheProgram()
     {
@@ -441,7 +470,8 @@ private slots:
     {
         QCOMPARE(ShownHint(Main().Edit1), QStringLiteral("il numero da controllare"));
         QCOMPARE(ShownHint(Main().ComboBox1->lineEdit()), QStringLiteral("il divisore"));
-        QCOMPARE(ShownHint(Main().Label3), QStringLiteral("Dato non ancora valutato"));  // disabled, still hints
+        QCOMPARE(ShownHint(Main().Label3),
+            QStringLiteral("Dato non ancora valutato"));  // disabled, still hints
         QCOMPARE(ShownHint(Main().GroupBox1), QStringLiteral("Dato non ancora valutato"));
         QCOMPARE(ShownHint(Main().BitBtn1), QString());
         QCOMPARE(ShownHint(Main().Label1), QString());
@@ -459,9 +489,11 @@ private slots:
         QTest::addColumn<QString>("hint");
         QTest::addColumn<int>("lines");
         QTest::newRow("short hint") << u"il numero da controllare"_s << 1;
-        QTest::newRow("live hint") << u"Verifica che 123456789012345678901234567890 sia divisibile per 7"_s << 1;
+        QTest::newRow("live hint")
+            << u"Verifica che 123456789012345678901234567890 sia divisibile per 7"_s << 1;
         QTest::newRow("line break") << u"riga uno\nriga due"_s << 2;
-        QTest::newRow("wider than the screen") << u"parola "_s.repeated(200).trimmed() << 0;  // 0: several
+        QTest::newRow("wider than the screen")
+            << u"parola "_s.repeated(200).trimmed() << 0;  // 0: several
     }
     void hintsShowOnOneLineUnlessBrokenOrWiderThanTheScreen()
     {
@@ -474,7 +506,8 @@ private slots:
             if (window->inherits("QTipLabel") && window->isVisible())
                 tip = window;
         QVERIFY(tip);
-        const int shown_lines = tip->height() / tip->fontMetrics().lineSpacing();  // margins are less than a line
+        const int shown_lines
+            = tip->height() / tip->fontMetrics().lineSpacing();  // margins are less than a line
         if (lines > 0)
             QCOMPARE(shown_lines, lines);
         else
@@ -485,7 +518,8 @@ private slots:
     void popupMenuSeparatorDrawsOnlyALine()
     {
         QWidget *at = Main().Memo1->viewport();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(3, 3), at->mapToGlobal(QPoint(3, 3)));
+        QContextMenuEvent event(
+            QContextMenuEvent::Mouse, QPoint(3, 3), at->mapToGlobal(QPoint(3, 3)));
         QApplication::sendEvent(at, &event);
         QTRY_COMPARE(QApplication::activePopupWidget(), Main().PopupMenu1);
         QVERIFY(Main().N2->isSeparator());
@@ -526,26 +560,28 @@ private slots:
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("sentence");
         QTest::newRow("1001 by 7") << u"1001"_s << u"7"_s
-                                   << QStringList{"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)", "10^2 = 2 (mod 7)",
-                                          "10^3 = 6 (mod 7)"}
+                                   << QStringList{"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)",
+                                          "10^2 = 2 (mod 7)", "10^3 = 6 (mod 7)"}
                                    << u"SI"_s << u"1001 è divisibile per 7"_s;
-        QTest::newRow("period closes") << u"12345678"_s << u"7"_s
-                                       << QStringList{"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)", "10^2 = 2 (mod 7)",
-                                              "10^3 = 6 (mod 7)", "10^4 = 4 (mod 7)", "10^5 = 5 (mod 7)"}
-                                       << u"NO"_s << u"12345678 non è divisibile per 7"_s;
+        QTest::newRow("period closes")
+            << u"12345678"_s << u"7"_s
+            << QStringList{"10^0 = 1 (mod 7)", "10^1 = 3 (mod 7)", "10^2 = 2 (mod 7)",
+                   "10^3 = 6 (mod 7)", "10^4 = 4 (mod 7)", "10^5 = 5 (mod 7)"}
+            << u"NO"_s << u"12345678 non è divisibile per 7"_s;
         QTest::newRow("hexadecimal divisor")
-            << u"121"_s << u"$B"_s << QStringList{"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"} << u"SI"_s
-            << u"121 è divisibile per $B"_s;
+            << u"121"_s << u"$B"_s << QStringList{"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"}
+            << u"SI"_s << u"121 è divisibile per $B"_s;
         QTest::newRow("blank before divisor")
-            << u"121"_s << u" 11"_s << QStringList{"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"} << u"SI"_s
-            << u"121 è divisibile per  11"_s;
+            << u"121"_s << u" 11"_s << QStringList{"10^0 = 1 (mod 11)", "10^1 = 10 (mod 11)"}
+            << u"SI"_s << u"121 è divisibile per  11"_s;
         QStringList powers;
         for (qint64 n = 0, power = 1; n < 10; ++n, power *= 10)
             powers << QStringLiteral("10^%1 = %2 (mod 2147483647)").arg(n).arg(power);
         QTest::newRow("largest divisor") << u"4294967294"_s << u"2147483647"_s << powers << u"SI"_s
                                          << u"4294967294 è divisibile per 2147483647"_s;
         QTest::newRow("divisor beyond the list")
-            << u"422"_s << u"211"_s << QStringList{"10^0 = 1 (mod 211)", "10^1 = 10 (mod 211)", "10^2 = 100 (mod 211)"}
+            << u"422"_s << u"211"_s
+            << QStringList{"10^0 = 1 (mod 211)", "10^1 = 10 (mod 211)", "10^2 = 100 (mod 211)"}
             << u"SI"_s << u"422 è divisibile per 211"_s;
     }
     void evaluationShowsListingVerdictAndHints()
@@ -586,18 +622,20 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("divisor 4") << u"1001"_s << u"4"_s << u"Inserire un numero primo positivo!"_s << u"ComboBox1"_s
-                                   << QStringList{};
+        QTest::newRow("divisor 4") << u"1001"_s << u"4"_s << u"Inserire un numero primo positivo!"_s
+                                   << u"ComboBox1"_s << QStringList{};
         QTest::newRow("divisor empty, number empty")
-            << u""_s << u""_s << u"Inserire un numero primo positivo!"_s << u"ComboBox1"_s << QStringList{};
+            << u""_s << u""_s << u"Inserire un numero primo positivo!"_s << u"ComboBox1"_s
+            << QStringList{};
         QTest::newRow("divisor 2147483648")
-            << u"1"_s << u"2147483648"_s << u"Inserire un numero primo positivo!"_s << u"ComboBox1"_s << QStringList{};
-        QTest::newRow("number empty") << u""_s << u"7"_s << u"Manca il numero da valutare!"_s << u"Edit1"_s
-                                      << QStringList{};
-        QTest::newRow("letter in number")
-            << u"12a4"_s << u"7"_s << u"Inserire un numero!"_s << u"Edit1"_s << QStringList{"10^0 = 1 (mod 7)"};
-        QTest::newRow("accented letter") << u"1è5"_s << u"7"_s << u"Inserire un numero!"_s << u"Edit1"_s
-                                         << QStringList{"10^0 = 1 (mod 7)"};
+            << u"1"_s << u"2147483648"_s << u"Inserire un numero primo positivo!"_s
+            << u"ComboBox1"_s << QStringList{};
+        QTest::newRow("number empty")
+            << u""_s << u"7"_s << u"Manca il numero da valutare!"_s << u"Edit1"_s << QStringList{};
+        QTest::newRow("letter in number") << u"12a4"_s << u"7"_s << u"Inserire un numero!"_s
+                                          << u"Edit1"_s << QStringList{"10^0 = 1 (mod 7)"};
+        QTest::newRow("accented letter") << u"1è5"_s << u"7"_s << u"Inserire un numero!"_s
+                                         << u"Edit1"_s << QStringList{"10^0 = 1 (mod 7)"};
     }
     void inputErrorsShowTheBoxThenMoveTheFocus()
     {
@@ -607,7 +645,8 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(QStringList, lines);
 
-        Evaluate(QStringLiteral("14"), QStringLiteral("7"));  // a verdict that the error leaves alone
+        Evaluate(
+            QStringLiteral("14"), QStringLiteral("7"));  // a verdict that the error leaves alone
         Main().BitBtn2->setFocus();
         QStringList lines_when_shown;
         support::BoxAnswers answers([&lines_when_shown](QMessageBox &box) {
@@ -625,7 +664,9 @@ private slots:
         QCOMPARE(Lines(), lines);
         QWidget *focused = Form1->focusWidget();
         QVERIFY(focused);
-        QCOMPARE(focused == Main().ComboBox1->lineEdit() ? QStringLiteral("ComboBox1") : focused->objectName(), focus);
+        QCOMPARE(focused == Main().ComboBox1->lineEdit() ? QStringLiteral("ComboBox1")
+                                                         : focused->objectName(),
+            focus);
         QCOMPARE(Main().Edit1->text(), number);  // no input is changed
         QCOMPARE(Main().ComboBox1->currentText(), divisor);
 
@@ -633,7 +674,8 @@ private slots:
         const auto field = [&focus] {
             return focus == u"Edit1"_s
                 ? std::pair{Main().Edit1->selectedText(), Main().Edit1->text()}
-                : std::pair{Main().ComboBox1->lineEdit()->selectedText(), Main().ComboBox1->currentText()};
+                : std::pair{
+                    Main().ComboBox1->lineEdit()->selectedText(), Main().ComboBox1->currentText()};
         };
         QTRY_COMPARE(QApplication::activeWindow(), Form1);
         QCOMPARE(field().first, field().second);

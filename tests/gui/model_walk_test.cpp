@@ -33,7 +33,8 @@ namespace {
 
 using support::Main;
 
-const QStringList kFocusOrder = {u"Edit1"_s, u"ComboBox1"_s, u"BitBtn1"_s, u"BitBtn2"_s, u"Memo1"_s};
+const QStringList kFocusOrder
+    = {u"Edit1"_s, u"ComboBox1"_s, u"BitBtn1"_s, u"BitBtn2"_s, u"Memo1"_s};
 
 QStringList Items()
 {
@@ -95,14 +96,16 @@ struct Model {
     void Run()
     {
         const QByteArray n = number.toUtf8(), d = divisor.toUtf8();
-        const reference::Outcome outcome = reference(std::string_view(n.data(), static_cast<std::size_t>(n.size())),
-            std::string_view(d.data(), static_cast<std::size_t>(d.size())));
+        const reference::Outcome outcome
+            = reference(std::string_view(n.data(), static_cast<std::size_t>(n.size())),
+                std::string_view(d.data(), static_cast<std::size_t>(d.size())));
         listing.clear();
         for (const std::string &line : reference.lines)
             listing << QString::fromStdString(line);
         if (const auto *error = std::get_if<fattorita::InputError>(&outcome)) {
             focus = error->focus == fattorita::Input::Divisor ? u"ComboBox1"_s : u"Edit1"_s;
-            box = QString::fromUtf8(error->message.data(), static_cast<qsizetype>(error->message.size()));
+            box = QString::fromUtf8(
+                error->message.data(), static_cast<qsizetype>(error->message.size()));
             ++tally.errors;
             return;
         }
@@ -148,17 +151,22 @@ struct Action {
 
     QString Describe() const
     {
-        static const char *const names[] = {"type into the number box", "replace the number", "delete a digit",
-            "paste into the number box", "type the divisor", "Down in the divisor box", "Up in the divisor box",
-            "pick from the list", "click Esegui", "Enter in the number box", "Enter in the divisor box",
-            "File > Esegui", "pop-up > Esegui", "click Refresh", "File > Refresh", "pop-up > Refresh", "exit, answered",
-            "? > About", "? > Testo", "close the secondary window", "Tab", "Shift+Tab"};
-        QString shown
-            = text.size() > 40 ? text.left(20) + u"... ("_s + QString::number(text.size()) + u" characters)"_s : text;
+        static const char *const names[] = {"type into the number box", "replace the number",
+            "delete a digit", "paste into the number box", "type the divisor",
+            "Down in the divisor box", "Up in the divisor box", "pick from the list",
+            "click Esegui", "Enter in the number box", "Enter in the divisor box", "File > Esegui",
+            "pop-up > Esegui", "click Refresh", "File > Refresh", "pop-up > Refresh",
+            "exit, answered", "? > About", "? > Testo", "close the secondary window", "Tab",
+            "Shift+Tab"};
+        QString shown = text.size() > 40
+            ? text.left(20) + u"... ("_s + QString::number(text.size()) + u" characters)"_s
+            : text;
         shown.replace(u'\n', u"\\n"_s).replace(u'\t', u"\\t"_s).replace(QChar(0), u"\\0"_s);
-        return QString::fromLatin1(names[kind]) + (text.isNull() ? QString() : u" \""_s + shown + u'"')
-            + (kind == PickDivisor || kind == ExitNo || kind == CloseSecondary ? u" #"_s + QString::number(n)
-                                                                               : QString());
+        return QString::fromLatin1(names[kind])
+            + (text.isNull() ? QString() : u" \""_s + shown + u'"')
+            + (kind == PickDivisor || kind == ExitNo || kind == CloseSecondary
+                    ? u" #"_s + QString::number(n)
+                    : QString());
     }
 };
 
@@ -173,7 +181,8 @@ QString NumberText(std::mt19937 &random, int long_length)
     };
     switch (random() % 12) {
     case 0:
-        return digits(long_length / 2 + static_cast<int>(random() % static_cast<unsigned>(long_length)));
+        return digits(
+            long_length / 2 + static_cast<int>(random() % static_cast<unsigned>(long_length)));
     case 1:
         return u" 12"_s;
     case 2:
@@ -193,9 +202,10 @@ QString NumberText(std::mt19937 &random, int long_length)
 
 QString DivisorText(std::mt19937 &random)
 {
-    static const QStringList odd = {u"$B"_s, u" 7"_s, u"+7"_s, u"007"_s, u"4"_s, u"1"_s, u"0"_s, u"-7"_s, u"x"_s,
-        u"2147483647"_s, u"2147483648"_s, u"211"_s, u"ä"_s, u"$"_s, u"91"_s};
-    static const QStringList primes = {u"2"_s, u"3"_s, u"5"_s, u"7"_s, u"11"_s, u"13"_s, u"97"_s, u"199"_s};
+    static const QStringList odd = {u"$B"_s, u" 7"_s, u"+7"_s, u"007"_s, u"4"_s, u"1"_s, u"0"_s,
+        u"-7"_s, u"x"_s, u"2147483647"_s, u"2147483648"_s, u"211"_s, u"ä"_s, u"$"_s, u"91"_s};
+    static const QStringList primes
+        = {u"2"_s, u"3"_s, u"5"_s, u"7"_s, u"11"_s, u"13"_s, u"97"_s, u"199"_s};
     return random() % 2 ? odd[random() % odd.size()] : primes[random() % primes.size()];
 }
 
@@ -203,8 +213,9 @@ Action RandomAction(std::mt19937 &random)
 {
     // Every sixth action closes a secondary window if one is open, so that
     // the walk spends most of its time on the main window.
-    Action action{
-        random() % 6 == 0 ? Action::CloseSecondary : static_cast<Action::Kind>(random() % Action::Count), QString(), 0};
+    Action action{random() % 6 == 0 ? Action::CloseSecondary
+                                    : static_cast<Action::Kind>(random() % Action::Count),
+        QString(), 0};
     switch (action.kind) {
     case Action::TypeNumber:
     case Action::ReplaceNumber:
@@ -439,7 +450,8 @@ void PerformInWindow(const Action &action)
     case Action::Tab:
     case Action::BackTab:
         if (QWidget *focus = QApplication::focusWidget())
-            QTest::keyClick(focus, Qt::Key_Tab, action.kind == Action::BackTab ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::keyClick(focus, Qt::Key_Tab,
+                action.kind == Action::BackTab ? Qt::ShiftModifier : Qt::NoModifier);
         break;
     default:
         break;
@@ -603,8 +615,8 @@ void PredictInWindow(const Action &action, Model &model)
     case Action::Tab:
     case Action::BackTab: {
         const qsizetype at = kFocusOrder.indexOf(model.focus);
-        model.focus
-            = kFocusOrder[(at + (action.kind == Action::Tab ? 1 : kFocusOrder.size() - 1)) % kFocusOrder.size()];
+        model.focus = kFocusOrder[(at + (action.kind == Action::Tab ? 1 : kFocusOrder.size() - 1))
+            % kFocusOrder.size()];
         break;
     }
     default:
@@ -641,17 +653,20 @@ void Predict(const Action &action, Model &model, const QStringList &items)
 QString Difference(const Model &model)
 {
     QStringList differences;
-    const auto compare = [&differences](const char *what, const QString &window, const QString &expected) {
-        if (window != expected)
-            differences << u"%1: the window has \"%2\", the model \"%3\""_s.arg(
-                QLatin1String(what), window.left(80), expected.left(80));
-    };
+    const auto compare
+        = [&differences](const char *what, const QString &window, const QString &expected) {
+              if (window != expected)
+                  differences << u"%1: the window has \"%2\", the model \"%3\""_s.arg(
+                      QLatin1String(what), window.left(80), expected.left(80));
+          };
     compare("box", box_seen, model.box);
     compare("number", Main().Edit1->text(), model.number);
     compare("divisor", Main().ComboBox1->currentText(), model.divisor);
-    compare("list item", QString::number(Main().ComboBox1->currentIndex()), QString::number(model.item));
+    compare("list item", QString::number(Main().ComboBox1->currentIndex()),
+        QString::number(model.item));
     compare("verdict", Main().Label3->text(), model.verdict);
-    compare("verdict enabled", Main().Label3->isEnabled() ? u"yes"_s : u"no"_s, model.evaluated ? u"yes"_s : u"no"_s);
+    compare("verdict enabled", Main().Label3->isEnabled() ? u"yes"_s : u"no"_s,
+        model.evaluated ? u"yes"_s : u"no"_s);
     compare("result hint", platform::Hint(*Main().Label3), model.hint);
     compare("frame hint", platform::Hint(*Main().GroupBox1), model.hint);
     compare("listing", listing::Text(*Main().Memo1), model.listing.join(u'\n'));
@@ -667,7 +682,8 @@ QString Difference(const Model &model)
     compare("window open", QString::number(int(open)), QString::number(int(model.open)));
     compare("main window enabled", platform::IsFormEnabled(*Form1) ? u"yes"_s : u"no"_s,
         model.open == Model::Open::None ? u"yes"_s : u"no"_s);
-    const fattorita::ListingState &state = Form1->listing_state(), &expected = model.reference.state;
+    const fattorita::ListingState &state = Form1->listing_state(),
+                                  &expected = model.reference.state;
     compare("listing state", u"%1 %2"_s.arg(state.FirstResidue).arg(state.PeriodClosed),
         u"%1 %2"_s.arg(expected.FirstResidue).arg(expected.PeriodClosed));
     return differences.join(u"; "_s);
@@ -686,7 +702,8 @@ std::pair<int, QString> Play(const std::vector<Action> &actions)
         if (!Perform(actions[i])) {
             QWidget *open = QApplication::activeModalWidget() ? QApplication::activeModalWidget()
                                                               : QApplication::activePopupWidget();
-            const QString name = open ? QString::fromLatin1(open->metaObject()->className()) : QString();
+            const QString name
+                = open ? QString::fromLatin1(open->metaObject()->className()) : QString();
             if (open)
                 open->close();
             return {static_cast<int>(i), u"a %1 stayed open"_s.arg(name)};
@@ -762,7 +779,8 @@ private slots:
     {
         const unsigned first_seed = qEnvironmentVariableIsSet("FATTORITA_WALK_SEED")
             ? qEnvironmentVariable("FATTORITA_WALK_SEED").toUInt()
-            : static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count() % 1000000);
+            : static_cast<unsigned>(
+                std::chrono::system_clock::now().time_since_epoch().count() % 1000000);
         const int steps = qEnvironmentVariableIsSet("FATTORITA_WALK_STEPS")
             ? qEnvironmentVariableIntValue("FATTORITA_WALK_STEPS")
             : 1500;
@@ -781,7 +799,8 @@ private slots:
                 for (const Action &action : shortest)
                     steps_shown << u"  "_s + action.Describe();
                 QFAIL(qPrintable(
-                    u"seed %1, step %2: %3\nshortest sequence that shows it (%4 steps), ending in %5:\n%6"_s.arg(seed)
+                    u"seed %1, step %2: %3\n"
+                    u"shortest sequence that shows it (%4 steps), ending in %5:\n%6"_s.arg(seed)
                         .arg(step)
                         .arg(difference)
                         .arg(shortest.size())
@@ -791,10 +810,11 @@ private slots:
             walked += steps;
         }
         const Tally &seen = tally;
-        std::printf("random walks: %d steps from seeds %u to %u, no mismatch; %d runs said SI, %d NO, %d showed an "
+        std::printf("random walks: %d steps from seeds %u to %u, no mismatch; %d runs said SI, %d "
+                    "NO, %d showed an "
                     "Error box; %d exits answered, %d secondary windows opened\n",
-            walked, first_seed, first_seed + 3, seen.divisible, seen.not_divisible, seen.errors, seen.confirmations,
-            seen.secondary);
+            walked, first_seed, first_seed + 3, seen.divisible, seen.not_divisible, seen.errors,
+            seen.confirmations, seen.secondary);
     }
 };
 

@@ -30,8 +30,9 @@ public:
 };
 
 // The one box seen: its looks, and that it was centred on the screen.
-void CheckBox(const QList<support::Box> &seen, const QString &title, const QString &text, QMessageBox::Icon icon,
-    const QStringList &buttons, const QString &default_button, const QString &escape_button)
+void CheckBox(const QList<support::Box> &seen, const QString &title, const QString &text,
+    QMessageBox::Icon icon, const QStringList &buttons, const QString &default_button,
+    const QString &escape_button)
 {
     QCOMPARE(seen.size(), 1);
     const support::Box &box = seen.front();
@@ -81,18 +82,21 @@ private slots:
         const QString own_style = windows ? u"windows"_s : u"fusion"_s;
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-            {u"--command-line-child"_s, u"-reverse"_s, u"-style"_s, windows ? u"fusion"_s : u"windows"_s,
-                u"-platform"_s, u"minimal"_s, u"-geometry"_s, u"100x100+5+5"_s});
+            {u"--command-line-child"_s, u"-reverse"_s, u"-style"_s,
+                windows ? u"fusion"_s : u"windows"_s, u"-platform"_s, u"minimal"_s, u"-geometry"_s,
+                u"100x100+5+5"_s});
         QVERIFY(child.waitForFinished(30000));
         QCOMPARE(child.exitCode(), 0);
         QCOMPARE(support::ChildOutput(child),
-            u"1 argument, left to right, %1, %2\n"_s.arg(own_style, QGuiApplication::platformName()));
+            u"1 argument, left to right, %1, %2\n"_s.arg(
+                own_style, QGuiApplication::platformName()));
     }
 
     void confirmationBoxLooksAsItShould()
     {
         support::BoxAnswers answers(support::Click(QStringLiteral("Cancel")));
-        platform::ConfirmationBox(QStringLiteral("Vuoi veramente uscire?"), [](platform::Answer) {});
+        platform::ConfirmationBox(
+            QStringLiteral("Vuoi veramente uscire?"), [](platform::Answer) {});
         CheckBox(answers.seen, u"Confirm"_s, u"Vuoi veramente uscire?"_s, QMessageBox::Question,
             {"&Yes", "&No", "Cancel"}, u"&Yes"_s, u"Cancel"_s);
     }
@@ -118,7 +122,8 @@ private slots:
         QFETCH(int, expected);
         support::BoxAnswers answers(answer);
         int answered = -1;
-        platform::ConfirmationBox(QStringLiteral("?"), [&answered](platform::Answer given) { answered = int(given); });
+        platform::ConfirmationBox(
+            QStringLiteral("?"), [&answered](platform::Answer given) { answered = int(given); });
         QCOMPARE(answered, expected);
     }
 
@@ -134,19 +139,20 @@ private slots:
         QFETCH(std::function<void(QMessageBox &)>, answer);
         support::BoxAnswers answers(answer);
         platform::ErrorBox(QStringLiteral("Inserire un numero!"));
-        CheckBox(answers.seen, u"Error"_s, u"Inserire un numero!"_s, QMessageBox::Critical, {"OK"}, u"OK"_s, u"OK"_s);
+        CheckBox(answers.seen, u"Error"_s, u"Inserire un numero!"_s, QMessageBox::Critical, {"OK"},
+            u"OK"_s, u"OK"_s);
     }
 
     void errorInAHandlerIsShownAndTheLoopGoesOn_data()
     {
         QTest::addColumn<std::function<void()>>("fail");
         QTest::addColumn<QString>("text");
-        QTest::newRow("an error of the program's") << std::function<void()>([] {
-            throw std::runtime_error("Qualcosa non va");
-        }) << u"Qualcosa non va."_s;
+        QTest::newRow("an error of the program's")
+            << std::function<void()>([] { throw std::runtime_error("Qualcosa non va"); })
+            << u"Qualcosa non va."_s;
         // Said as what it is, not as the library names it ("std::bad_alloc").
-        QTest::newRow("out of memory") << std::function<void()>([] { throw std::bad_alloc(); })
-                                       << u"Memoria insufficiente."_s;
+        QTest::newRow("out of memory")
+            << std::function<void()>([] { throw std::bad_alloc(); }) << u"Memoria insufficiente."_s;
     }
     void errorInAHandlerIsShownAndTheLoopGoesOn()
     {
@@ -188,7 +194,8 @@ private slots:
     void errorEscapingStartUpEndsWithExitCode1()
     {
         support::BoxAnswers answers(support::Click("OK"));
-        const int code = platform::Application::Instance().Run([] { throw std::runtime_error("finestra mancante"); });
+        const int code = platform::Application::Instance().Run(
+            [] { throw std::runtime_error("finestra mancante"); });
         QCOMPARE(code, 1);
         QCOMPARE(answers.seen.size(), 1);
         QCOMPARE(answers.seen.front().title, QStringLiteral("Application Error"));
@@ -224,7 +231,8 @@ int main(int argc, char **argv)
             if (auto *marks = qobject_cast<QProxyStyle *>(style))
                 style = marks->baseStyle();
             std::printf("%d argument, %s, %s, %s\n", int(QCoreApplication::arguments().size()),
-                QGuiApplication::layoutDirection() == Qt::LeftToRight ? "left to right" : "right to left",
+                QGuiApplication::layoutDirection() == Qt::LeftToRight ? "left to right"
+                                                                      : "right to left",
                 qPrintable(style->name()), qPrintable(QGuiApplication::platformName()));
             return 0;
         }

@@ -48,18 +48,23 @@ void CheckLayout(QWidget *window)
         QCOMPARE(w->geometry(), geometry);
     else  // as wide as its text draws, one line high
         QCOMPARE(w->geometry(),
-            QRect(geometry.topLeft(), QSize(w->fontMetrics().boundingRect(Caption(w)).width(), 13)));
+            QRect(
+                geometry.topLeft(), QSize(w->fontMetrics().boundingRect(Caption(w)).width(), 13)));
     QCOMPARE(Caption(w), caption);
     QCOMPARE(QFontInfo(w->font()).pixelSize(), pixels);
     if (auto *label = qobject_cast<QLabel *>(w); label && !caption.isEmpty()) {
         // Fixed boxes: the text wraps at blanks inside the box and fits its height.
-        const QRect needed = w->fontMetrics().boundingRect(
-            QRect(0, 0, w->width(), 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
-        QVERIFY2(needed.width() <= w->width() && needed.height() <= w->height() + 1, qPrintable(caption));
+        const QRect needed = w->fontMetrics().boundingRect(QRect(0, 0, w->width(), 1000),
+            Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+        QVERIFY2(needed.width() <= w->width() && needed.height() <= w->height() + 1,
+            qPrintable(caption));
     }
 }
 
-bool IsCentred(const QWidget *window) { return support::CentredOnScreen(window->frameGeometry(), window->screen()); }
+bool IsCentred(const QWidget *window)
+{
+    return support::CentredOnScreen(window->frameGeometry(), window->screen());
+}
 
 // The invariant: at most one secondary window visible, and the main window
 // disabled exactly while one is.
@@ -79,39 +84,48 @@ private slots:
     void aboutWindowLayout_data()
     {
         AddLayoutColumns();
-        QTest::newRow("Panel1") << u"Panel1"_s << u"AboutBox"_s << QRect(8, 8, 281, 161) << u""_s << 11;
-        QTest::newRow("ProgramIcon") << u"ProgramIcon"_s << u"Panel1"_s << QRect(32, 24, 41, 41) << u""_s << 11;
-        QTest::newRow("ProductName") << u"ProductName"_s << u"Panel1"_s << QRect(144, 16, 80, 24) << u"Fattorità"_s
-                                     << 19;
-        QTest::newRow("Version") << u"Version"_s << u"Panel1"_s << QRect(152, 40, 59, 13) << u"Versione 1.0"_s << 11;
+        QTest::newRow("Panel1") << u"Panel1"_s << u"AboutBox"_s << QRect(8, 8, 281, 161) << u""_s
+                                << 11;
+        QTest::newRow("ProgramIcon")
+            << u"ProgramIcon"_s << u"Panel1"_s << QRect(32, 24, 41, 41) << u""_s << 11;
+        QTest::newRow("ProductName")
+            << u"ProductName"_s << u"Panel1"_s << QRect(144, 16, 80, 24) << u"Fattorità"_s << 19;
+        QTest::newRow("Version") << u"Version"_s << u"Panel1"_s << QRect(152, 40, 59, 13)
+                                 << u"Versione 1.0"_s << 11;
         QTest::newRow("Copyright") << u"Copyright"_s << u"Panel1"_s << QRect(64, 128, 0, 13)
                                    << u"Scritto dagli autori di Fattorità"_s << 11;
-        QTest::newRow("Label1") << u"Label1"_s << u"Panel1"_s << QRect(144, 56, 75, 13) << u"Anno   1996/97"_s << 11;
-        QTest::newRow("OKButton") << u"OKButton"_s << u"AboutBox"_s << QRect(111, 180, 75, 25) << u"OK"_s << 11;
+        QTest::newRow("Label1") << u"Label1"_s << u"Panel1"_s << QRect(144, 56, 75, 13)
+                                << u"Anno   1996/97"_s << 11;
+        QTest::newRow("OKButton") << u"OKButton"_s << u"AboutBox"_s << QRect(111, 180, 75, 25)
+                                  << u"OK"_s << 11;
     }
     void aboutWindowLayout() { CheckLayout(AboutBox); }
 
     void problemWindowLayout_data()
     {
         AddLayoutColumns();
-        QTest::newRow("Button1") << u"Button1"_s << u"Form3"_s << QRect(160, 200, 105, 33) << u"&OK"_s << 11;
-        QTest::newRow("GroupBox1") << u"GroupBox1"_s << u"Form3"_s << QRect(8, 8, 409, 185) << u""_s << 11;
-        QTest::newRow("Label1")
-            << u"Label1"_s << u"GroupBox1"_s << QRect(24, 16, 377, 41)
-            << "Si costruisca un programma che calcoli la fattorità di un numero (grande, dato come "
-               "stringa) per un numero primo k. Per far questo:"
-            << 11;
-        QTest::newRow("Label2") << u"Label2"_s << u"GroupBox1"_s << QRect(24, 56, 256, 13)
-                                << u"- verificare che il divisore sia primo. (teorema di Wilson)"_s << 11;
-        QTest::newRow("Label3") << u"Label3"_s << u"GroupBox1"_s << QRect(24, 80, 377, 25)
-                                << "- determinare i resti delle successive potenza di 10*k; se 10==a1 mod k, "
-                                   "10\u00b2=100 mod k==a2 mod k ..."
+        QTest::newRow("Button1") << u"Button1"_s << u"Form3"_s << QRect(160, 200, 105, 33)
+                                 << u"&OK"_s << 11;
+        QTest::newRow("GroupBox1")
+            << u"GroupBox1"_s << u"Form3"_s << QRect(8, 8, 409, 185) << u""_s << 11;
+        QTest::newRow("Label1") << u"Label1"_s << u"GroupBox1"_s << QRect(24, 16, 377, 41)
+                                << "Si costruisca un programma che calcoli la fattorità di un "
+                                   "numero (grande, dato come "
+                                   "stringa) per un numero primo k. Per far questo:"
                                 << 11;
-        QTest::newRow("Label4")
-            << u"Label4"_s << u"GroupBox1"_s << QRect(24, 112, 377, 33)
-            << "- se n=bn*bn-1*..b1*b0 è la scrittura posizionale di n risulta n==b0+b1*a1+..+bn*an "
-               "mod k ed n è divisbile per k se n==0 mod k."
+        QTest::newRow("Label2") << u"Label2"_s << u"GroupBox1"_s << QRect(24, 56, 256, 13)
+                                << u"- verificare che il divisore sia primo. (teorema di Wilson)"_s
+                                << 11;
+        QTest::newRow("Label3")
+            << u"Label3"_s << u"GroupBox1"_s << QRect(24, 80, 377, 25)
+            << "- determinare i resti delle successive potenza di 10*k; se 10==a1 mod k, "
+               "10\u00b2=100 mod k==a2 mod k ..."
             << 11;
+        QTest::newRow("Label4") << u"Label4"_s << u"GroupBox1"_s << QRect(24, 112, 377, 33)
+                                << "- se n=bn*bn-1*..b1*b0 è la scrittura posizionale di n risulta "
+                                   "n==b0+b1*a1+..+bn*an "
+                                   "mod k ed n è divisbile per k se n==0 mod k."
+                                << 11;
         QTest::newRow("Label5") << u"Label5"_s << u"GroupBox1"_s << QRect(120, 160, 160, 13)
                                 << u"Nota: \"==\" si legga \"è congruo a\""_s << 11;
     }
@@ -121,10 +135,12 @@ private slots:
     {
         for (QWidget *window : {static_cast<QWidget *>(AboutBox), static_cast<QWidget *>(Form3)}) {
             QCOMPARE(window->windowType(), Qt::Dialog);
-            QVERIFY(!(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            QVERIFY(!(window->windowFlags()
+                & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
             QVERIFY(window->windowFlags() & Qt::WindowCloseButtonHint);
             QCOMPARE(window->minimumSize(), window->maximumSize());
-            QCOMPARE(window->parentWidget(), nullptr);  // the application's, not the main window's child
+            QCOMPARE(
+                window->parentWidget(), nullptr);  // the application's, not the main window's child
             QVERIFY(!window->isVisible());
         }
         QCOMPARE(AboutBox->windowTitle(), QStringLiteral("About"));
@@ -163,7 +179,8 @@ private slots:
     {
         QFETCH(QString, window);
         const bool about = window == "About";
-        QWidget *secondary = about ? static_cast<QWidget *>(AboutBox) : static_cast<QWidget *>(Form3);
+        QWidget *secondary
+            = about ? static_cast<QWidget *>(AboutBox) : static_cast<QWidget *>(Form3);
         QWidget *button = about ? static_cast<QWidget *>(Find<QPushButton>(AboutBox, "OKButton"))
                                 : static_cast<QWidget *>(Find<QPushButton>(Form3, "Button1"));
         about ? Main().About2->trigger() : Main().Testo1->trigger();
@@ -209,13 +226,14 @@ private slots:
         QTest::mouseClick(Main().SpeedButton1, Qt::LeftButton);
         QTest::keyClick(Form1, Qt::Key_E, Qt::AltModifier);
         QTest::keyClick(Form1, Qt::Key_F, Qt::AltModifier);
-        QTest::mouseClick(
-            Form1->menuBar(), Qt::LeftButton, {}, Form1->menuBar()->actionGeometry(Main().N1->menuAction()).center());
-        QContextMenuEvent popup(QContextMenuEvent::Mouse, QPoint(3, 3), Main().Memo1->mapToGlobal(QPoint(3, 3)));
+        QTest::mouseClick(Form1->menuBar(), Qt::LeftButton, {},
+            Form1->menuBar()->actionGeometry(Main().N1->menuAction()).center());
+        QContextMenuEvent popup(
+            QContextMenuEvent::Mouse, QPoint(3, 3), Main().Memo1->mapToGlobal(QPoint(3, 3)));
         QApplication::sendEvent(Main().Memo1->viewport(), &popup);
         // A turn of the wheel over the divisor box, as the window system delivers it.
-        QWheelEvent wheel(QPointF(5, 5), Main().ComboBox1->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
-            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(5, 5), Main().ComboBox1->mapToGlobal(QPointF(5, 5)), QPoint(),
+            QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QSpontaneKeyEvent::setSpontaneous(&wheel);
         QApplication::instance()->notify(Main().ComboBox1, &wheel);
         QTest::qWait(300);
@@ -301,11 +319,13 @@ private slots:
         const QRect box = text1->geometry();
         bool second_line_inked = false;
         for (int x = box.left(); x <= box.right(); ++x)
-            second_line_inked = second_line_inked || drawn.pixelColor(x * ratio, (box.top() + 20) * ratio) != face;
+            second_line_inked = second_line_inked
+                || drawn.pixelColor(x * ratio, (box.top() + 20) * ratio) != face;
         QVERIFY(second_line_inked);
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.right() + 1; x < group->width() - 4; ++x)
-                QVERIFY2(drawn.pixelColor(x * ratio, y * ratio) == face, qPrintable(u"ink at %1, %2"_s.arg(x).arg(y)));
+                QVERIFY2(drawn.pixelColor(x * ratio, y * ratio) == face,
+                    qPrintable(u"ink at %1, %2"_s.arg(x).arg(y)));
     }
 };
 

@@ -26,13 +26,15 @@ MainWindowControls FindMainWindowControls()
 {
     const TForm1 *w = Form1;
     return {Find<QWidget>(w, "centralwidget"), Find<QLabel>(w, "Label1"), Find<QLabel>(w, "Label2"),
-        Find<QLabel>(w, "Label3"), Find<QLabel>(w, "Label4"), Find<widgets::NumberField>(w, "Edit1"),
-        Find<QComboBox>(w, "ComboBox1"), Find<QToolButton>(w, "SpeedButton1"), Find<QGroupBox>(w, "GroupBox1"),
-        Find<QPushButton>(w, "BitBtn1"), Find<QPushButton>(w, "BitBtn2"), Find<widgets::ListingView>(w, "Memo1"),
-        Find<QMenu>(w, "PopupMenu1"), Find<QMenu>(w, "File1"), Find<QMenu>(w, "N1"), Find<QAction>(w, "Esegui1"),
+        Find<QLabel>(w, "Label3"), Find<QLabel>(w, "Label4"),
+        Find<widgets::NumberField>(w, "Edit1"), Find<QComboBox>(w, "ComboBox1"),
+        Find<QToolButton>(w, "SpeedButton1"), Find<QGroupBox>(w, "GroupBox1"),
+        Find<QPushButton>(w, "BitBtn1"), Find<QPushButton>(w, "BitBtn2"),
+        Find<widgets::ListingView>(w, "Memo1"), Find<QMenu>(w, "PopupMenu1"),
+        Find<QMenu>(w, "File1"), Find<QMenu>(w, "N1"), Find<QAction>(w, "Esegui1"),
         Find<QAction>(w, "Esegui2"), Find<QAction>(w, "Refresh1"), Find<QAction>(w, "Refresh2"),
-        Find<QAction>(w, "Esci1"), Find<QAction>(w, "Uscita1"), Find<QAction>(w, "Testo1"), Find<QAction>(w, "About1"),
-        Find<QAction>(w, "About2"), Find<QAction>(w, "N2")};
+        Find<QAction>(w, "Esci1"), Find<QAction>(w, "Uscita1"), Find<QAction>(w, "Testo1"),
+        Find<QAction>(w, "About1"), Find<QAction>(w, "About2"), Find<QAction>(w, "N2")};
 }
 
 }  // namespace
@@ -92,7 +94,8 @@ void Evaluate(const QString &number, const QString &divisor)
 
 QString ChildOutput(QProcess &child)
 {
-    return QString::fromUtf8(child.readAllStandardOutput()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return QString::fromUtf8(child.readAllStandardOutput())
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 QString Caption(const QWidget *w)
@@ -121,9 +124,11 @@ QStringList CutCaptions(const QWidget &window)
         const QFontMetrics metrics = label->fontMetrics();
         const QRect box = label->contentsRect();
         const bool fits = label->wordWrap()
-            ? metrics.boundingRect(QRect(0, 0, box.width(), 1000), Qt::TextWordWrap, label->text()).height()
+            ? metrics.boundingRect(QRect(0, 0, box.width(), 1000), Qt::TextWordWrap, label->text())
+                    .height()
                 <= box.height() + 1
-            : label->sizeHint().width() <= label->width() && metrics.height() <= label->height() + 2;
+            : label->sizeHint().width() <= label->width()
+                && metrics.height() <= label->height() + 2;
         if (!fits)
             cut << label->text();
     }
@@ -148,7 +153,8 @@ QString ShownHint(QWidget *w, QPoint at)
         return QStringLiteral("(an earlier hint stayed on screen)");
     QHelpEvent help(QEvent::ToolTip, at, w->mapToGlobal(at));
     QApplication::sendEvent(w, &help);
-    return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText() : QString();
+    return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText()
+                                 : QString();
 }
 
 namespace {
@@ -160,9 +166,10 @@ Box Record(QMessageBox &box)
     seen.text = box.text();
     seen.icon = box.icon();
     QList<QAbstractButton *> buttons = box.buttons();
-    std::sort(buttons.begin(), buttons.end(), [](const QAbstractButton *a, const QAbstractButton *b) {
-        return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
-    });
+    std::sort(
+        buttons.begin(), buttons.end(), [](const QAbstractButton *a, const QAbstractButton *b) {
+            return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+        });
     for (const QAbstractButton *button : buttons)
         seen.buttons << button->text();
     if (box.defaultButton())

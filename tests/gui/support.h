@@ -59,7 +59,8 @@ template <class T> T *Find(const QObject *window, const char *name)
 {
     T *found = window->findChild<T *>(QLatin1String(name));
     if (!found)
-        qFatal("%s has no %s named %s", qPrintable(window->objectName()), T::staticMetaObject.className(), name);
+        qFatal("%s has no %s named %s", qPrintable(window->objectName()),
+            T::staticMetaObject.className(), name);
     return found;
 }
 
@@ -75,27 +76,30 @@ struct MainWindowControls {
     QPushButton *BitBtn1, *BitBtn2;
     widgets::ListingView *Memo1;
     QMenu *PopupMenu1, *File1, *N1;
-    QAction *Esegui1, *Esegui2, *Refresh1, *Refresh2, *Esci1, *Uscita1, *Testo1, *About1, *About2, *N2;
+    QAction *Esegui1, *Esegui2, *Refresh1, *Refresh2, *Esci1, *Uscita1, *Testo1, *About1, *About2,
+        *N2;
 };
 const MainWindowControls &Main();
 
 // On Wayland the compositor alone places windows and moves the pointer: a
 // client can ask for neither. Tests of either skip there, with this reason.
 bool OnWayland();
-#define FATTORITA_SKIP_POINTER_MOVES_ON_WAYLAND()                                                                      \
-    do {                                                                                                               \
-        if (support::OnWayland())                                                                                      \
-            QSKIP("moves the pointer, which on Wayland only the compositor does (QCursor::setPos)");                   \
+#define FATTORITA_SKIP_POINTER_MOVES_ON_WAYLAND()                                                  \
+    do {                                                                                           \
+        if (support::OnWayland())                                                                  \
+            QSKIP(                                                                                 \
+                "moves the pointer, which on Wayland only the compositor does (QCursor::setPos)"); \
     } while (false)
 
 // Menus opened by the test's own keys have no input of the compositor's seat
 // behind them: on Wayland the compositor may close them, or take the
 // keyboard from the window as they close, at any moment.
-#define FATTORITA_SKIP_MENUS_BY_OWN_KEYS_ON_WAYLAND()                                                  \
-    do {                                                                                               \
-        if (support::OnWayland())                                                                      \
-            QSKIP("opens menus by the test's own keys, which on Wayland, with no input of the "         \
-                  "compositor's seat behind them, may close or take the keyboard away at any moment"); \
+#define FATTORITA_SKIP_MENUS_BY_OWN_KEYS_ON_WAYLAND()                                              \
+    do {                                                                                           \
+        if (support::OnWayland())                                                                  \
+            QSKIP("opens menus by the test's own keys, which on Wayland, with no input of the "    \
+                  "compositor's seat behind them, may close or take the keyboard away at any "     \
+                  "moment");                                                                       \
     } while (false)
 
 // Whether the frame stands centred on the screen, within a pixel or two. On
@@ -151,7 +155,8 @@ public:
 
 // Answers: a click on the button with this text, a key, the title-bar close.
 std::function<void(QMessageBox &)> Click(const QString &button_text);
-std::function<void(QMessageBox &)> Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+std::function<void(QMessageBox &)> Press(
+    Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 std::function<void(QMessageBox &)> CloseBox();
 
 }  // namespace support
@@ -165,11 +170,11 @@ int GuiTestMain(int argc, char **argv, const std::function<int()> &run);
 
 }  // namespace support
 
-#define FATTORITA_GUI_TEST_MAIN(TestClass)                                                                             \
-    int main(int argc, char **argv)                                                                                    \
-    {                                                                                                                  \
-        return support::GuiTestMain(argc, argv, [&] {                                                                  \
-            TestClass test;                                                                                            \
-            return QTest::qExec(&test, argc, argv);                                                                    \
-        });                                                                                                            \
+#define FATTORITA_GUI_TEST_MAIN(TestClass)                                                         \
+    int main(int argc, char **argv)                                                                \
+    {                                                                                              \
+        return support::GuiTestMain(argc, argv, [&] {                                              \
+            TestClass test;                                                                        \
+            return QTest::qExec(&test, argc, argv);                                                \
+        });                                                                                        \
     }

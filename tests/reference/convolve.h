@@ -30,8 +30,8 @@ inline Values Convolve(const numtheory::Convolver &convolver, const Values &a, c
 
 // f(a), ..., f(a + d) from the samples f(0..d), through the shifter; nothing
 // when a point of the shift meets a sample.
-inline std::optional<Values> Shift(
-    const numtheory::SampleShifter &shifter, const Values &samples, std::size_t d, numtheory::Residue a)
+inline std::optional<Values> Shift(const numtheory::SampleShifter &shifter, const Values &samples,
+    std::size_t d, numtheory::Residue a)
 {
     numtheory::Convolver::Spectrum weights;
     shifter.Weights(samples, weights);

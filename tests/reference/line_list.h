@@ -15,12 +15,14 @@ namespace reference {
 class LineList final : public fattorita::Listing {
 public:
     void Clear() override { lines.clear(); }
-    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues, fattorita::Integer k) override
+    void AppendPowers(std::uint64_t first, std::span<const fattorita::Integer> residues,
+        fattorita::Integer k) override
     {
         char line[fattorita::kMaxPowerLineLength];
         for (const fattorita::Integer residue : residues)
-            lines.emplace_back(
-                line, static_cast<std::size_t>(fattorita::WritePowerLine(line, first++, residue, k) - line));
+            lines.emplace_back(line,
+                static_cast<std::size_t>(
+                    fattorita::WritePowerLine(line, first++, residue, k) - line));
     }
 
     std::vector<std::string> lines;

@@ -88,8 +88,9 @@ inline std::optional<Integer> Convert(std::string_view text)
                 return std::nullopt;
         }
         const auto bits = static_cast<std::uint32_t>(value);
-        return bits >= 0x80000000u ? static_cast<Integer>(static_cast<std::int64_t>(bits) - 0x100000000)
-                                   : static_cast<Integer>(bits);
+        return bits >= 0x80000000u
+            ? static_cast<Integer>(static_cast<std::int64_t>(bits) - 0x100000000)
+            : static_cast<Integer>(bits);
     }
     bool negative = false;
     if (text[at] == '+' || text[at] == '-') {
@@ -112,7 +113,8 @@ inline std::optional<Integer> Convert(std::string_view text)
 // The verdict sentence from its words, the texts as they were typed.
 inline std::string Sentence(std::int64_t sum, std::string_view number, std::string_view divisor)
 {
-    return std::string(number) + (sum == 0 ? " è divisibile per " : " non è divisibile per ") + std::string(divisor);
+    return std::string(number) + (sum == 0 ? " è divisibile per " : " non è divisibile per ")
+        + std::string(divisor);
 }
 
 struct Run {
@@ -141,7 +143,8 @@ struct Run {
         if (r == state.FirstResidue)
             state.PeriodClosed = true;
         if (!state.PeriodClosed)
-            lines.push_back("10^" + std::to_string(exp) + " = " + std::to_string(r) + " (mod " + std::to_string(k) + ")");
+            lines.push_back("10^" + std::to_string(exp) + " = " + std::to_string(r) + " (mod "
+                + std::to_string(k) + ")");
         return static_cast<Integer>(r);
     }
 

@@ -22,14 +22,17 @@ struct Verdict {
 using Outcome = std::variant<Verdict, fattorita::InputError>;
 
 // The number text, VerdictMiddle and the divisor text, both exactly as typed.
-inline std::string VerdictSentence(bool divisible, std::string_view number_text, std::string_view divisor_text)
+inline std::string VerdictSentence(
+    bool divisible, std::string_view number_text, std::string_view divisor_text)
 {
-    return std::string(number_text).append(fattorita::VerdictMiddle(divisible)).append(divisor_text);
+    return std::string(number_text)
+        .append(fattorita::VerdictMiddle(divisible))
+        .append(divisor_text);
 }
 
 // Evaluation::Decide, with the sentence written out.
-inline Outcome Run(fattorita::Evaluation &evaluation, std::string_view number_text, std::string_view divisor_text,
-    fattorita::Listing &listing)
+inline Outcome Run(fattorita::Evaluation &evaluation, std::string_view number_text,
+    std::string_view divisor_text, fattorita::Listing &listing)
 {
     const fattorita::Decision decision = evaluation.Decide(number_text, divisor_text, listing);
     if (const auto *error = std::get_if<fattorita::InputError>(&decision))

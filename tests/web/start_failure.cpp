@@ -7,5 +7,6 @@
 int main(int, char **argv)
 {
     platform::Application application(argv);
-    return application.ExitCode(application.Run([] { throw std::runtime_error("finestra mancante"); }));
+    return application.ExitCode(
+        application.Run([] { throw std::runtime_error("finestra mancante"); }));
 }

@@ -28,7 +28,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Step {
-    enum Kind { Key, Type, Click, ShiftClick, DoubleClick, TripleClick, MiddleClick, Drag, InputMethod } kind;
+    enum Kind {
+        Key,
+        Type,
+        Click,
+        ShiftClick,
+        DoubleClick,
+        TripleClick,
+        MiddleClick,
+        Drag,
+        InputMethod
+    } kind;
     QKeyCombination key = {};
     QString text;
     QPoint at, to;
@@ -61,11 +71,12 @@ struct Seen {
     bool operator==(const Seen &) const = default;
     QString toString() const
     {
-        return u"text \"%1\", caret %2, anchor %3, selected \"%4\", clipboard \"%5\", X11 selection \"%6\""_s
-            .arg(Shown(text.size() > 40 ? text.left(20) + u"…"_s : text))
-            .arg(cursor)
-            .arg(anchor)
-            .arg(Shown(selected), Shown(clipboard), Shown(primary));
+        return u"text \"%1\", caret %2, anchor %3, selected \"%4\", "
+               u"clipboard \"%5\", X11 selection \"%6\""_s
+                   .arg(Shown(text.size() > 40 ? text.left(20) + u"…"_s : text))
+                   .arg(cursor)
+                   .arg(anchor)
+                   .arg(Shown(selected), Shown(clipboard), Shown(primary));
     }
 };
 
@@ -79,22 +90,22 @@ Seen SeenIn(const LineBox &box)
     const qsizetype anchor = !box.hasSelectedText()    ? box.cursorPosition()
         : box.cursorPosition() == box.selectionStart() ? box.selectionEnd()
                                                        : box.selectionStart();
-    return {box.text(), box.cursorPosition(), anchor, box.selectedText(), Clipboard(QClipboard::Clipboard),
-        Clipboard(QClipboard::Selection)};
+    return {box.text(), box.cursorPosition(), anchor, box.selectedText(),
+        Clipboard(QClipboard::Clipboard), Clipboard(QClipboard::Selection)};
 }
 
 Seen SeenIn(const QPlainTextEdit &box)
 {
     const QTextCursor cursor = box.textCursor();
     return {box.toPlainText(), cursor.position(), cursor.anchor(),
-        cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'), Clipboard(QClipboard::Clipboard),
-        Clipboard(QClipboard::Selection)};
+        cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'),
+        Clipboard(QClipboard::Clipboard), Clipboard(QClipboard::Selection)};
 }
 
 Seen SeenIn(const widgets::ListingView &box)
 {
-    return {listing::Text(box), box.position(), box.anchor(), box.selectedText(), Clipboard(QClipboard::Clipboard),
-        Clipboard(QClipboard::Selection)};
+    return {listing::Text(box), box.position(), box.anchor(), box.selectedText(),
+        Clipboard(QClipboard::Clipboard), Clipboard(QClipboard::Selection)};
 }
 
 void Perform(QWidget *box, QWidget *mouse_target, const Step &step)
@@ -175,11 +186,13 @@ void Compare(const QList<Seen> &qt, const QList<Seen> &ours, const QString &diff
     QString first;
     for (qsizetype i = 0; i < qt.size() && first.isEmpty(); ++i)
         if (!(qt[i] == ours[i]))
-            first = u"after step %1:\n  Qt:   %2\n  ours: %3"_s.arg(i + 1).arg(qt[i].toString(), ours[i].toString());
+            first = u"after step %1:\n  Qt:   %2\n  ours: %3"_s.arg(i + 1).arg(
+                qt[i].toString(), ours[i].toString());
     if (difference.isEmpty())
         QVERIFY2(first.isEmpty(), qPrintable(first));
     else
-        QVERIFY2(!first.isEmpty(), qPrintable(u"expected to differ (%1), but the boxes agree"_s.arg(difference)));
+        QVERIFY2(!first.isEmpty(),
+            qPrintable(u"expected to differ (%1), but the boxes agree"_s.arg(difference)));
 }
 
 QFont Font(const QString &family)
@@ -197,7 +210,10 @@ std::shared_ptr<const widgets::ListingView::Lines> HeldLines(const QStringList &
         qint64 count() const override { return lines.size(); }
         QString line(qint64 n) const override { return lines[n]; }
         qint64 length() const override { return lines.join(u'\n').size(); }
-        qint64 offset(qint64 line) const override { return lines.mid(0, line).join(u'\n').size() + (line > 0); }
+        qint64 offset(qint64 line) const override
+        {
+            return lines.mid(0, line).join(u'\n').size() + (line > 0);
+        }
         qint64 lineAt(qint64 offset) const override
         {
             qint64 n = 0;
@@ -205,7 +221,10 @@ std::shared_ptr<const widgets::ListingView::Lines> HeldLines(const QStringList &
                 ++n;
             return n;
         }
-        QString text(qint64 from, qint64 to) const override { return lines.join(u'\n').mid(from, to - from); }
+        QString text(qint64 from, qint64 to) const override
+        {
+            return lines.join(u'\n').mid(from, to - from);
+        }
     };
     auto held = std::make_shared<Held>();
     held->lines = lines;
@@ -220,35 +239,40 @@ enum class Reads { AtBeforeAfter, AtOnly };
 
 // What a screen reader reads of a text at (and before and after) every
 // offset, by each boundary: ours as Qt's box answers.
-void CompareReadings(QObject *qt, QObject *ours, const QString &text, QList<QAccessible::TextBoundaryType> boundaries,
-    Reads reads_asked = Reads::AtBeforeAfter)
+void CompareReadings(QObject *qt, QObject *ours, const QString &text,
+    QList<QAccessible::TextBoundaryType> boundaries, Reads reads_asked = Reads::AtBeforeAfter)
 {
     QAccessibleTextInterface *qt_text = QAccessible::queryAccessibleInterface(qt)->textInterface();
-    QAccessibleTextInterface *our_text = QAccessible::queryAccessibleInterface(ours)->textInterface();
+    QAccessibleTextInterface *our_text
+        = QAccessible::queryAccessibleInterface(ours)->textInterface();
     QVERIFY(qt_text && our_text);
-    using Read = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int *, int *) const;
-    const Read reads[] = {&QAccessibleTextInterface::textAtOffset, &QAccessibleTextInterface::textBeforeOffset,
-        &QAccessibleTextInterface::textAfterOffset};
+    using Read = QString (QAccessibleTextInterface::*)(
+        int, QAccessible::TextBoundaryType, int *, int *) const;
+    const Read reads[] = {&QAccessibleTextInterface::textAtOffset,
+        &QAccessibleTextInterface::textBeforeOffset, &QAccessibleTextInterface::textAfterOffset};
     for (const QAccessible::TextBoundaryType boundary : boundaries) {
         for (int how = 0; how < (reads_asked == Reads::AtOnly ? 1 : 3); ++how) {
             for (int offset = 0; offset < text.size(); ++offset) {
                 int qt_start = 0, qt_end = 0, start = 0, end = 0;
-                const QString expected = (qt_text->*reads[how])(offset, boundary, &qt_start, &qt_end);
+                const QString expected
+                    = (qt_text->*reads[how])(offset, boundary, &qt_start, &qt_end);
                 const QString got = (our_text->*reads[how])(offset, boundary, &start, &end);
                 // Before the first word Qt answers the range [-1, 0), which is
                 // none: ours says none as [-1, -1).
                 if (qt_start == -1 && qt_end == 0)
                     qt_end = -1;
                 QVERIFY2(got == expected && start == qt_start && end == qt_end,
-                    qPrintable(u"read %9 at %1 (boundary %2): Qt \"%3\" [%4, %5), ours \"%6\" [%7, %8)"_s.arg(offset)
-                                   .arg(int(boundary))
-                                   .arg(Shown(expected))
-                                   .arg(qt_start)
-                                   .arg(qt_end)
-                                   .arg(Shown(got))
-                                   .arg(start)
-                                   .arg(end)
-                                   .arg(QList{u"at"_s, u"before"_s, u"after"_s}[how])));
+                    qPrintable(
+                        u"read %9 at %1 (boundary %2): Qt \"%3\" [%4, %5), ours \"%6\" [%7, %8)"_s
+                            .arg(offset)
+                            .arg(int(boundary))
+                            .arg(Shown(expected))
+                            .arg(qt_start)
+                            .arg(qt_end)
+                            .arg(Shown(got))
+                            .arg(start)
+                            .arg(end)
+                            .arg(QList{u"at"_s, u"before"_s, u"after"_s}[how])));
             }
         }
     }
@@ -318,22 +342,27 @@ private slots:
             box->show();
         }
         QVERIFY(QTest::qWaitForWindowExposed(&divisor));
-        QAccessibleTextInterface *qt_text = QAccessible::queryAccessibleInterface(&qt)->textInterface();
-        QAccessibleTextInterface *our_text = QAccessible::queryAccessibleInterface(divisor.lineEdit())->textInterface();
+        QAccessibleTextInterface *qt_text
+            = QAccessible::queryAccessibleInterface(&qt)->textInterface();
+        QAccessibleTextInterface *our_text
+            = QAccessible::queryAccessibleInterface(divisor.lineEdit())->textInterface();
         for (const int caret : {0, 4, int(text.size())}) {
             qt.setCursorPosition(caret);
             divisor.lineEdit()->setCursorPosition(caret);
-            const QRect qt_first = qt_text->characterRect(0), our_first = our_text->characterRect(0);
+            const QRect qt_first = qt_text->characterRect(0),
+                        our_first = our_text->characterRect(0);
             for (int offset = 0; offset < text.size(); ++offset) {
-                const QRect expected = qt_text->characterRect(offset), got = our_text->characterRect(offset);
+                const QRect expected = qt_text->characterRect(offset),
+                            got = our_text->characterRect(offset);
                 QVERIFY2(std::abs((got.x() - our_first.x()) - (expected.x() - qt_first.x())) <= 1
                         && got.width() == expected.width(),
-                    qPrintable(u"caret %1, offset %2: Qt x %3 width %4, ours x %5 width %6"_s.arg(caret)
-                                   .arg(offset)
-                                   .arg(expected.x() - qt_first.x())
-                                   .arg(expected.width())
-                                   .arg(got.x() - our_first.x())
-                                   .arg(got.width())));
+                    qPrintable(
+                        u"caret %1, offset %2: Qt x %3 width %4, ours x %5 width %6"_s.arg(caret)
+                            .arg(offset)
+                            .arg(expected.x() - qt_first.x())
+                            .arg(expected.width())
+                            .arg(got.x() - our_first.x())
+                            .arg(got.width())));
             }
         }
     }
@@ -362,7 +391,8 @@ private slots:
         widgets::ListingView *ours = nullptr;
         const auto our_host = Host(ours, size, font);
         ours->setLines(HeldLines(text.split(u'\n')));
-        CompareReadings(qt, ours, text, {QAccessible::CharBoundary, QAccessible::LineBoundary}, Reads::AtOnly);
+        CompareReadings(
+            qt, ours, text, {QAccessible::CharBoundary, QAccessible::LineBoundary}, Reads::AtOnly);
     }
 
     // A screen reader reads a line up to the end of the attribute run around
@@ -390,16 +420,22 @@ private slots:
         QComboBox divisor;
         divisor.setEditable(true);
         divisor.setEditText(QString(text).replace(u'\n', u' '));
-        const std::pair<const char *, QWidget *> boxes[] = {{"QPlainTextEdit", &qt}, {"NumberField", &number},
-            {"ListingView", &listing}, {"the divisor field", divisor.lineEdit()}};
+        const std::pair<const char *, QWidget *> boxes[]
+            = {{"QPlainTextEdit", &qt}, {"NumberField", &number}, {"ListingView", &listing},
+                {"the divisor field", divisor.lineEdit()}};
         for (const auto &[name, box] : boxes) {
-            QAccessibleTextInterface *read = QAccessible::queryAccessibleInterface(box)->textInterface();
+            QAccessibleTextInterface *read
+                = QAccessible::queryAccessibleInterface(box)->textInterface();
             QCOMPARE(read->characterCount(), text.size());
             for (int offset = 0; offset < text.size(); ++offset) {
                 int start = -1, end = -1;
                 const QString attributes = read->attributes(offset, &start, &end);
                 QVERIFY2(start <= offset && offset < end,
-                    qPrintable(u"%1 at %2 of \"%3\": [%4, %5)"_s.arg(name).arg(offset).arg(text).arg(start).arg(end)));
+                    qPrintable(u"%1 at %2 of \"%3\": [%4, %5)"_s.arg(name)
+                                   .arg(offset)
+                                   .arg(text)
+                                   .arg(start)
+                                   .arg(end)));
                 if (box != &qt)
                     QCOMPARE(attributes, QString());
             }
@@ -412,80 +448,98 @@ private slots:
         QTest::addColumn<Steps>("steps");
         QTest::addColumn<QString>("clip");
         QTest::addColumn<QString>("difference");
-        const auto row = [&](const char *name, const QString &start, const Steps &steps,
-                             const QString &clip = u"CLIP"_s, const QString &difference = QString()) {
-            QTest::newRow(name) << start << steps << clip << difference;
-        };
-        row("Shift+End offers the X11 selection", u"12345"_s, {K(Qt::Key_Home), K(Qt::Key_End, Qt::ShiftModifier)});
-        row("Shift+Ctrl+Left offers it", u"12 34"_s, {K(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier)});
+        const auto row
+            = [&](const char *name, const QString &start, const Steps &steps,
+                  const QString &clip = u"CLIP"_s, const QString &difference = QString()) {
+                  QTest::newRow(name) << start << steps << clip << difference;
+              };
+        row("Shift+End offers the X11 selection", u"12345"_s,
+            {K(Qt::Key_Home), K(Qt::Key_End, Qt::ShiftModifier)});
+        row("Shift+Ctrl+Left offers it", u"12 34"_s,
+            {K(Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier)});
         row("Ctrl+A offers it", u"12 34"_s, {K(Qt::Key_A, Qt::ControlModifier)});
         row("Right with a selection goes to its end", u"12345"_s,
-            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier),
-                K(Qt::Key_Right)});
+            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier),
+                K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right)});
         row("Ctrl+K cuts to the end", u"123456"_s,
             {K(Qt::Key_Home), K(Qt::Key_Right), K(Qt::Key_K, Qt::ControlModifier)});
-        row("Ctrl+U cuts the whole line", u"123456"_s, {K(Qt::Key_Left), K(Qt::Key_U, Qt::ControlModifier)});
+        row("Ctrl+U cuts the whole line", u"123456"_s,
+            {K(Qt::Key_Left), K(Qt::Key_U, Qt::ControlModifier)});
         row("typing undoes at once", u"1"_s, {T(u"234"_s), K(Qt::Key_Z, Qt::ControlModifier)});
         row("Backspaces undo at once, the caret where they started", u"123456"_s,
             {K(Qt::Key_Left), K(Qt::Key_Backspace), K(Qt::Key_Backspace), K(Qt::Key_Backspace),
                 K(Qt::Key_Z, Qt::ControlModifier)});
         row("Deletes undo at once", u"123456"_s,
-            {K(Qt::Key_Home), K(Qt::Key_Delete), K(Qt::Key_Delete), K(Qt::Key_Z, Qt::ControlModifier)});
+            {K(Qt::Key_Home), K(Qt::Key_Delete), K(Qt::Key_Delete),
+                K(Qt::Key_Z, Qt::ControlModifier)});
         row("typing over a selection undoes in one, selected again", u"123456"_s,
-            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier), T(u"98"_s),
+            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier),
+                K(Qt::Key_Right, Qt::ShiftModifier), T(u"98"_s),
                 K(Qt::Key_Z, Qt::ControlModifier)});
         row("Ctrl+Backspace comes back selected", u"12 34"_s,
             {K(Qt::Key_Backspace, Qt::ControlModifier), K(Qt::Key_Z, Qt::ControlModifier)});
         row("Ctrl+Delete comes back selected", u"12 34"_s,
-            {K(Qt::Key_Home), K(Qt::Key_Delete, Qt::ControlModifier), K(Qt::Key_Z, Qt::ControlModifier)});
+            {K(Qt::Key_Home), K(Qt::Key_Delete, Qt::ControlModifier),
+                K(Qt::Key_Z, Qt::ControlModifier)});
         row("a cut comes back selected, and goes again with redo", u"123456"_s,
-            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier),
-                K(Qt::Key_X, Qt::ControlModifier), K(Qt::Key_Z, Qt::ControlModifier),
+            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier),
+                K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_X, Qt::ControlModifier),
+                K(Qt::Key_Z, Qt::ControlModifier),
                 K(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier)});
         row("a paste comes back in one", u"12"_s,
             {K(Qt::Key_V, Qt::ControlModifier), K(Qt::Key_Z, Qt::ControlModifier)});
         row("Ctrl+Right stops at blanks and separators, not at other signs", u"12€34 z° 4567.89"_s,
-            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ControlModifier), K(Qt::Key_Right, Qt::ControlModifier),
+            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ControlModifier),
                 K(Qt::Key_Right, Qt::ControlModifier), K(Qt::Key_Right, Qt::ControlModifier),
-                K(Qt::Key_Right, Qt::ControlModifier)});
+                K(Qt::Key_Right, Qt::ControlModifier), K(Qt::Key_Right, Qt::ControlModifier)});
         row("Ctrl+Left likewise", u"12€34 z° 4567.89"_s,
             {K(Qt::Key_Left, Qt::ControlModifier), K(Qt::Key_Left, Qt::ControlModifier),
                 K(Qt::Key_Left, Qt::ControlModifier), K(Qt::Key_Left, Qt::ControlModifier)});
         row("keys the box does not take change nothing", u"123"_s,
-            {K(Qt::Key_Home, Qt::ControlModifier), K(Qt::Key_Left, Qt::AltModifier), K(Qt::Key_Up), K(Qt::Key_Escape)});
-        row("a click, then Shift+click", u"123456789"_s, {At(Step::Click, 15), At(Step::ShiftClick, 40)});
-        row("a double click on a blank selects the word before it", u"12      34"_s, {At(Step::DoubleClick, 22)});
+            {K(Qt::Key_Home, Qt::ControlModifier), K(Qt::Key_Left, Qt::AltModifier), K(Qt::Key_Up),
+                K(Qt::Key_Escape)});
+        row("a click, then Shift+click", u"123456789"_s,
+            {At(Step::Click, 15), At(Step::ShiftClick, 40)});
+        row("a double click on a blank selects the word before it", u"12      34"_s,
+            {At(Step::DoubleClick, 22)});
         row("a double click on a word", u"12 345 6"_s, {At(Step::DoubleClick, 25)});
         row("a triple click selects everything", u"12 345 6"_s, {At(Step::TripleClick, 25)});
         row("a drag selects, and offers its selection", u"123456789"_s, {Drag({8, 10}, {45, 10})});
-        row("a middle click pastes the X11 selection where it is", u"123456"_s, {At(Step::MiddleClick, 20)});
+        row("a middle click pastes the X11 selection where it is", u"123456"_s,
+            {At(Step::MiddleClick, 20)});
         row("a click in a long number scrolled to its end", QString(300, u'7'),
             {K(Qt::Key_End), At(Step::Click, 150), At(Step::Click, 300)});
-        row("a click in a long number at its start", QString(300, u'7'), {K(Qt::Key_Home), At(Step::Click, 150)});
+        row("a click in a long number at its start", QString(300, u'7'),
+            {K(Qt::Key_Home), At(Step::Click, 150)});
         // Where a click lands tells how far the box is scrolled.
         row("Backspace at the end of a long number keeps its end at the right edge",
             QString(150, u'7') + QString(150, u'8'),
-            {K(Qt::Key_End), K(Qt::Key_Backspace), At(Step::Click, 150), K(Qt::Key_End), K(Qt::Key_Backspace),
-                K(Qt::Key_Backspace), At(Step::Click, 300)});
+            {K(Qt::Key_End), K(Qt::Key_Backspace), At(Step::Click, 150), K(Qt::Key_End),
+                K(Qt::Key_Backspace), K(Qt::Key_Backspace), At(Step::Click, 300)});
         row("typing at the end of a long number", QString(300, u'7'),
             {K(Qt::Key_End), T(u"12"_s), At(Step::Click, 250)});
         // An input method composes, then commits; over a selection both
         // take its place, and a replacement range counts from the caret.
         row("an input method's commit at the caret", u"1234"_s, {K(Qt::Key_Left), Im(u"9"_s)});
         row("an input method composing over a selection removes it", u"123456"_s,
-            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier),
-                Im(QString(), u"9"_s), Im(u"9"_s)});
+            {K(Qt::Key_Home), K(Qt::Key_Right, Qt::ShiftModifier),
+                K(Qt::Key_Right, Qt::ShiftModifier), Im(QString(), u"9"_s), Im(u"9"_s)});
         row("an input method's commit over a selection", u"123456"_s,
-            {K(Qt::Key_End), K(Qt::Key_Left, Qt::ShiftModifier), Im(u"78"_s), K(Qt::Key_Z, Qt::ControlModifier)});
+            {K(Qt::Key_End), K(Qt::Key_Left, Qt::ShiftModifier), Im(u"78"_s),
+                K(Qt::Key_Z, Qt::ControlModifier)});
         row("an input method replaces the characters before the caret", u"123456"_s,
             {K(Qt::Key_Left), Im(u"0"_s, {}, -2, 2)});
         row("an input method's replacement with a selection", u"123456"_s,
             {K(Qt::Key_Home), K(Qt::Key_Right), K(Qt::Key_Right, Qt::ShiftModifier),
                 K(Qt::Key_Right, Qt::ShiftModifier), Im(u"0"_s, {}, 1, 1)});
-        row("an input method's commit moved from the caret", u"1234"_s, {K(Qt::Key_Home), Im(u"9"_s, {}, 2, 0)});
-        row("an input method's replacement without a commit", u"123456"_s, {K(Qt::Key_End), Im(QString(), {}, -3, 2)});
-        row("pasting several lines keeps them all", u"1"_s, {K(Qt::Key_V, Qt::ControlModifier)}, u"11\n22\n33"_s,
-            u"a number printed over several lines arrives whole: the line breaks are dropped (Qt keeps them)"_s);
+        row("an input method's commit moved from the caret", u"1234"_s,
+            {K(Qt::Key_Home), Im(u"9"_s, {}, 2, 0)});
+        row("an input method's replacement without a commit", u"123456"_s,
+            {K(Qt::Key_End), Im(QString(), {}, -3, 2)});
+        row("pasting several lines keeps them all", u"1"_s, {K(Qt::Key_V, Qt::ControlModifier)},
+            u"11\n22\n33"_s,
+            u"a number printed over several lines arrives whole: the line breaks are dropped "
+            u"(Qt keeps them)"_s);
         // A NUL, as every other character that is no digit, arrives with the
         // rest; the run refuses it.
         row("a paste with a NUL arrives whole", u"7"_s, {K(Qt::Key_V, Qt::ControlModifier)},
@@ -524,13 +578,15 @@ private slots:
         QTest::addColumn<QString>("difference");
         const int line = QFontMetrics(Font(u"Liberation Mono"_s)).lineSpacing();
         const auto y = [line](int n) { return 4 + n * line + line / 2; };
-        const auto row
-            = [](const char *name, const Steps &steps, int width = 185, const QString &difference = QString()) {
-                  QTest::newRow(name) << steps << width << difference;
-              };
+        const auto row = [](const char *name, const Steps &steps, int width = 185,
+                             const QString &difference = QString()) {
+            QTest::newRow(name) << steps << width << difference;
+        };
         row("Ctrl+A offers the X11 selection", {K(Qt::Key_A, Qt::ControlModifier)});
-        row("Ctrl+C copies the selection", {K(Qt::Key_A, Qt::ControlModifier), K(Qt::Key_C, Qt::ControlModifier)});
-        row("a click, then Shift+click", {At(Step::Click, 30, y(1)), At(Step::ShiftClick, 60, y(3))});
+        row("Ctrl+C copies the selection",
+            {K(Qt::Key_A, Qt::ControlModifier), K(Qt::Key_C, Qt::ControlModifier)});
+        row("a click, then Shift+click",
+            {At(Step::Click, 30, y(1)), At(Step::ShiftClick, 60, y(3))});
         row("a double click selects a word", {At(Step::DoubleClick, 80, y(1))});
         row("a triple click selects the line with its break", {At(Step::TripleClick, 30, y(1))});
         row("a click below the last line puts the caret at the end", {At(Step::Click, 30, y(8))});
@@ -540,28 +596,35 @@ private slots:
             {At(Step::Click, 30, y(1)), K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Up)});
         row("Up on the first line and Down on the last stay",
             {K(Qt::Key_Up), K(Qt::Key_End, Qt::ControlModifier), K(Qt::Key_Down)});
-        row("Right and Left across a line break", {K(Qt::Key_End), K(Qt::Key_Right), K(Qt::Key_Left), K(Qt::Key_Left)});
-        row("Home and End within a line", {At(Step::Click, 60, y(2)), K(Qt::Key_Home), K(Qt::Key_End)});
-        row("Ctrl+End and Ctrl+Home", {K(Qt::Key_End, Qt::ControlModifier), K(Qt::Key_Home, Qt::ControlModifier)});
+        row("Right and Left across a line break",
+            {K(Qt::Key_End), K(Qt::Key_Right), K(Qt::Key_Left), K(Qt::Key_Left)});
+        row("Home and End within a line",
+            {At(Step::Click, 60, y(2)), K(Qt::Key_Home), K(Qt::Key_End)});
+        row("Ctrl+End and Ctrl+Home",
+            {K(Qt::Key_End, Qt::ControlModifier), K(Qt::Key_Home, Qt::ControlModifier)});
         row("Ctrl+Right and Ctrl+Left by words",
             {K(Qt::Key_Right, Qt::ControlModifier), K(Qt::Key_Right, Qt::ControlModifier),
                 K(Qt::Key_Right, Qt::ControlModifier), K(Qt::Key_Right, Qt::ControlModifier),
                 K(Qt::Key_Right, Qt::ControlModifier), K(Qt::Key_Right, Qt::ControlModifier),
                 K(Qt::Key_Left, Qt::ControlModifier), K(Qt::Key_Left, Qt::ControlModifier)});
         row("Shift with the arrows selects, the anchor stays",
-            {At(Step::Click, 30, y(1)), K(Qt::Key_Down, Qt::ShiftModifier), K(Qt::Key_End, Qt::ShiftModifier),
-                K(Qt::Key_Left, Qt::ShiftModifier), K(Qt::Key_Up, Qt::ShiftModifier),
-                K(Qt::Key_Up, Qt::ShiftModifier)});
+            {At(Step::Click, 30, y(1)), K(Qt::Key_Down, Qt::ShiftModifier),
+                K(Qt::Key_End, Qt::ShiftModifier), K(Qt::Key_Left, Qt::ShiftModifier),
+                K(Qt::Key_Up, Qt::ShiftModifier), K(Qt::Key_Up, Qt::ShiftModifier)});
         row("Left and Right end a selection at its ends",
-            {At(Step::Click, 30, y(1)), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right, Qt::ShiftModifier),
-                K(Qt::Key_Left), K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right)});
+            {At(Step::Click, 30, y(1)), K(Qt::Key_Right, Qt::ShiftModifier),
+                K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Left),
+                K(Qt::Key_Right, Qt::ShiftModifier), K(Qt::Key_Right)});
         row("Ctrl+Shift+End selects to the end",
             {At(Step::Click, 30, y(4)), K(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier)});
-        row("Page Down and Page Up", {K(Qt::Key_PageDown), K(Qt::Key_PageUp), K(Qt::Key_PageDown, Qt::ShiftModifier)});
+        row("Page Down and Page Up",
+            {K(Qt::Key_PageDown), K(Qt::Key_PageUp), K(Qt::Key_PageDown, Qt::ShiftModifier)});
         row("wrapped lines: Down goes a row at a time",
-            {K(Qt::Key_Right), K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Up)}, 70);
+            {K(Qt::Key_Right), K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Down), K(Qt::Key_Up)},
+            70);
         row("wrapped lines: End stops before the blank of a row, Home at its start",
-            {K(Qt::Key_End), K(Qt::Key_Home), K(Qt::Key_Down), K(Qt::Key_End), K(Qt::Key_Right)}, 70);
+            {K(Qt::Key_End), K(Qt::Key_Home), K(Qt::Key_Down), K(Qt::Key_End), K(Qt::Key_Right)},
+            70);
     }
     void listingAnswersAsAReadOnlyTextBox()
     {

@@ -52,7 +52,9 @@ Marked Read(QString marked)
     marked.remove(u'[');
     const qsizetype caret = marked.indexOf(u'|');
     marked.remove(u'|');
-    const qsizetype anchor = anchor_mark < 0 ? caret : anchor_mark > caret ? anchor_mark - 1 : anchor_mark;
+    const qsizetype anchor = anchor_mark < 0 ? caret
+        : anchor_mark > caret                ? anchor_mark - 1
+                                             : anchor_mark;
     return {marked, caret, anchor};
 }
 LineEditing EditingOf(const QString &marked)
@@ -96,31 +98,41 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::addColumn<QString>("clip_after");
         const auto row
-            = [](const char *name, const char *before, int key, Qt::KeyboardModifiers modifiers, const char *typed,
-                  const char *clip, bool taken, const char *after, const char *clip_after, const char *prior = "") {
-                  QTest::newRow(name) << QString::fromUtf8(before) << QString::fromUtf8(prior) << key << int(modifiers)
-                                      << QString::fromUtf8(typed) << QString::fromUtf8(clip) << taken
-                                      << QString::fromUtf8(after) << QString::fromUtf8(clip_after);
+            = [](const char *name, const char *before, int key, Qt::KeyboardModifiers modifiers,
+                  const char *typed, const char *clip, bool taken, const char *after,
+                  const char *clip_after, const char *prior = "") {
+                  QTest::newRow(name)
+                      << QString::fromUtf8(before) << QString::fromUtf8(prior) << key
+                      << int(modifiers) << QString::fromUtf8(typed) << QString::fromUtf8(clip)
+                      << taken << QString::fromUtf8(after) << QString::fromUtf8(clip_after);
               };
         const auto none = Qt::NoModifier, ctrl = Qt::ControlModifier, shift = Qt::ShiftModifier;
-        row("a digit typed in place of the selection", "1[23|4", Qt::Key_5, none, "5", "", true, "15|4", "");
+        row("a digit typed in place of the selection", "1[23|4", Qt::Key_5, none, "5", "", true,
+            "15|4", "");
         row("Backspace", "123|4", Qt::Key_Backspace, none, "", "", true, "12|4", "");
         row("Delete", "1|234", Qt::Key_Delete, none, "", "", true, "1|34", "");
-        row("Ctrl+Backspace takes the word before", "12 34|", Qt::Key_Backspace, ctrl, "", "", true, "12 |", "");
+        row("Ctrl+Backspace takes the word before", "12 34|", Qt::Key_Backspace, ctrl, "", "", true,
+            "12 |", "");
         row("Home", "12|34", Qt::Key_Home, none, "", "", true, "|1234", "");
-        row("Shift+End selects to the end", "12|34", Qt::Key_End, shift, "", "", true, "12[34|", "");
-        row("Right with a selection goes to its end", "1|23[4", Qt::Key_Right, none, "", "", true, "123|4", "");
-        row("Left with a selection goes to its start", "1[23|4", Qt::Key_Left, none, "", "", true, "1|234", "");
+        row("Shift+End selects to the end", "12|34", Qt::Key_End, shift, "", "", true, "12[34|",
+            "");
+        row("Right with a selection goes to its end", "1|23[4", Qt::Key_Right, none, "", "", true,
+            "123|4", "");
+        row("Left with a selection goes to its start", "1[23|4", Qt::Key_Left, none, "", "", true,
+            "1|234", "");
         row("Right at the end stays", "1234|", Qt::Key_Right, none, "", "", true, "1234|", "");
-        row("Ctrl+Right to the next word", "|12 34", Qt::Key_Right, ctrl, "", "", true, "12 |34", "");
+        row("Ctrl+Right to the next word", "|12 34", Qt::Key_Right, ctrl, "", "", true, "12 |34",
+            "");
         row("Ctrl+A", "12|34", Qt::Key_A, ctrl, "", "", true, "[1234|", "");
-        row("Ctrl+C copies the selection", "1[23|4", Qt::Key_C, ctrl, "", "old", true, "1[23|4", "23");
-        row("Ctrl+C without a selection leaves the clipboard", "12|34", Qt::Key_C, ctrl, "", "old", true, "12|34",
-            "old");
+        row("Ctrl+C copies the selection", "1[23|4", Qt::Key_C, ctrl, "", "old", true, "1[23|4",
+            "23");
+        row("Ctrl+C without a selection leaves the clipboard", "12|34", Qt::Key_C, ctrl, "", "old",
+            true, "12|34", "old");
         row("Ctrl+X cuts", "1[23|4", Qt::Key_X, ctrl, "", "", true, "1|4", "23");
-        row("Ctrl+V pastes every line joined", "1|4", Qt::Key_V, ctrl, "", "2\n3", true, "123|4", "2\n3");
-        row("Ctrl+V of a text that did not arrive leaves the selection", "1[23|4", Qt::Key_V, ctrl, "", "(lost)", true,
-            "1[23|4", "(lost)");
+        row("Ctrl+V pastes every line joined", "1|4", Qt::Key_V, ctrl, "", "2\n3", true, "123|4",
+            "2\n3");
+        row("Ctrl+V of a text that did not arrive leaves the selection", "1[23|4", Qt::Key_V, ctrl,
+            "", "(lost)", true, "1[23|4", "(lost)");
         row("Ctrl+Z undoes the typing", "1|", Qt::Key_Z, ctrl, "", "", true, "1|", "", "23");
         row("Enter is the window's", "12|", Qt::Key_Return, none, "", "", false, "12|", "");
         row("Up is the window's", "12|", Qt::Key_Up, none, "", "", false, "12|", "");
@@ -218,11 +230,13 @@ private slots:
             e.del(), e.del();
             e.undo();
         }) << u"123456"_s << qsizetype(1) << qsizetype(1);
-        QTest::newRow("typing, then Backspaces: the Backspaces first") << u""_s << Steps([&](LineEditing &e) {
-            type(u"abc"_s)(e);
-            e.backspace(), e.backspace();
-            e.undo();
-        }) << u"abc"_s << qsizetype(3) << qsizetype(3);
+        QTest::newRow("typing, then Backspaces: the Backspaces first")
+            << u""_s << Steps([&](LineEditing &e) {
+                   type(u"abc"_s)(e);
+                   e.backspace(), e.backspace();
+                   e.undo();
+               })
+            << u"abc"_s << qsizetype(3) << qsizetype(3);
         QTest::newRow("typed over a selection: the selection back, selected")
             << u"123456"_s << Steps([&](LineEditing &e) {
                    e.moveTo(0, false);
@@ -243,12 +257,14 @@ private slots:
                    e.undo();
                })
             << u"12 34"_s << qsizetype(3) << qsizetype(5);
-        QTest::newRow("typing after a move is an edit of its own") << u""_s << Steps([&](LineEditing &e) {
-            type(u"12"_s)(e);
-            e.moveTo(0, false);
-            type(u"9"_s)(e);
-            e.undo();
-        }) << u"12"_s << qsizetype(0) << qsizetype(0);
+        QTest::newRow("typing after a move is an edit of its own")
+            << u""_s << Steps([&](LineEditing &e) {
+                   type(u"12"_s)(e);
+                   e.moveTo(0, false);
+                   type(u"9"_s)(e);
+                   e.undo();
+               })
+            << u"12"_s << qsizetype(0) << qsizetype(0);
         QTest::newRow("a paste is an edit of its own") << u""_s << Steps([&](LineEditing &e) {
             type(u"12"_s)(e);
             e.paste(u"34"_s);
@@ -357,7 +373,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("line feeds") << u"11\n22\n33"_s << u"1112233"_s;
         QTest::newRow("CR LF") << u"22\r\n33\r\n"_s << u"12233"_s;
-        QTest::newRow("a NUL is kept, with what follows") << u"2"_s + QChar(0) + u"3"_s << u"12"_s + QChar(0) + u"3"_s;
+        QTest::newRow("a NUL is kept, with what follows")
+            << u"2"_s + QChar(0) + u"3"_s << u"12"_s + QChar(0) + u"3"_s;
     }
     void pasteKeepsEveryLine()
     {
@@ -421,18 +438,23 @@ private slots:
         QTest::addColumn<qint64>("offset");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<bool>("later_row");  // below its line's first row
-        const QStringList listing{u"10^0 = 1 (mod 7)"_s, u"10^1 = 3 (mod 7)"_s, u"10^2 = 2 (mod 7)"_s};
-        QTest::newRow("the first character") << listing << 300 << qint64(0) << qint64(0) << true << false;
-        QTest::newRow("inside a later line") << listing << 300 << qint64(0) << qint64(17 + 5) << true << false;
-        QTest::newRow("the last character") << listing << 300 << qint64(0) << qint64(3 * 17 - 2) << true << false;
+        const QStringList listing{
+            u"10^0 = 1 (mod 7)"_s, u"10^1 = 3 (mod 7)"_s, u"10^2 = 2 (mod 7)"_s};
+        QTest::newRow("the first character")
+            << listing << 300 << qint64(0) << qint64(0) << true << false;
+        QTest::newRow("inside a later line")
+            << listing << 300 << qint64(0) << qint64(17 + 5) << true << false;
+        QTest::newRow("the last character")
+            << listing << 300 << qint64(0) << qint64(3 * 17 - 2) << true << false;
         QTest::newRow("scrolled: the first line is above the top")
             << listing << 300 << qint64(1) << qint64(3) << false << false;
         QTest::newRow("scrolled: a line from the top")
             << listing << 300 << qint64(1) << qint64(17 + 2) << true << false;
-        QTest::newRow("a wrapped line's later row")
-            << QStringList{QString(60, u'7'), u"1"_s} << 120 << qint64(0) << qint64(50) << true << true;
+        QTest::newRow("a wrapped line's later row") << QStringList{QString(60, u'7'), u"1"_s} << 120
+                                                    << qint64(0) << qint64(50) << true << true;
         QTest::newRow("the line after a wrapped one")
-            << QStringList{QString(60, u'7'), u"1"_s} << 120 << qint64(0) << qint64(61) << true << false;
+            << QStringList{QString(60, u'7'), u"1"_s} << 120 << qint64(0) << qint64(61) << true
+            << false;
     }
     void listingLayoutPlacesAndFindsCharacters()
     {
@@ -446,21 +468,23 @@ private slots:
         widgets::ListingLayout layout;
         layout.setFont(QFont(u"Liberation Mono"_s, 10));
         layout.setWidth(width);
-        const qint64 longest = std::max_element(lines.cbegin(), lines.cend(), [](const QString &a, const QString &b) {
-            return a.size() < b.size();
-        })->size();
+        const qint64 longest = std::max_element(
+            lines.cbegin(), lines.cend(), [](const QString &a, const QString &b) {
+                return a.size() < b.size();
+            })->size();
         QStringList padded;
         for (const QString &line : lines)
             padded << line.leftJustified(longest, u' ');
-        layout.setLines(
-            std::make_shared<GeneratedLines>(padded.size(), longest, [padded](qint64 n) { return padded[n]; }));
+        layout.setLines(std::make_shared<GeneratedLines>(
+            padded.size(), longest, [padded](qint64 n) { return padded[n]; }));
         const QRect rect = layout.characterRect(top, height, offset);
         QCOMPARE(!rect.isEmpty(), shown);
         if (!shown)
             return;
         QVERIFY2(rect.right() < width, qPrintable(u"right edge %1"_s.arg(rect.right())));
         QCOMPARE(layout.offsetAt(top, height, rect.center()), offset);
-        const QRect first = layout.characterRect(top, height, layout.lines()->offset(layout.lines()->lineAt(offset)));
+        const QRect first = layout.characterRect(
+            top, height, layout.lines()->offset(layout.lines()->lineAt(offset)));
         QCOMPARE(rect.y() > first.y(), later_row);
         QCOMPARE(layout.offsetAt(top, height, QPoint(5, height - 1)), layout.lines()->length());
     }
@@ -472,8 +496,9 @@ private slots:
     {
         widgets::ListingLayout layout;
         layout.setWidth(185);
-        layout.setLines(std::make_shared<GeneratedLines>(
-            10'000'000, 13, [](qint64 n) { return u"line %1"_s.arg(static_cast<qlonglong>(n), 8, 10, QChar(u'0')); }));
+        layout.setLines(std::make_shared<GeneratedLines>(10'000'000, 13, [](qint64 n) {
+            return u"line %1"_s.arg(static_cast<qlonglong>(n), 8, 10, QChar(u'0'));
+        }));
         const std::shared_ptr<QTextLayout> held = layout.layout(0);
         qint64 most = 0;
         for (qint64 n = 0; n < 10'000'000; n += 9973) {
@@ -498,19 +523,26 @@ private slots:
         QTest::addColumn<bool>("extend");
         using widgets::CaretMove;
         using widgets::ListingKey;
-        const auto row = [](const char *name, int key, Qt::KeyboardModifiers modifiers, const char *text, int kind,
-                             CaretMove move = CaretMove::Left, bool extend = false) {
-            QTest::newRow(name) << key << int(modifiers) << QString::fromUtf8(text) << kind << int(move) << extend;
-        };
-        row("Down moves the caret a row", Qt::Key_Down, Qt::NoModifier, "", ListingKey::Caret, CaretMove::Down);
-        row("Shift+Down selects a row", Qt::Key_Down, Qt::ShiftModifier, "", ListingKey::Caret, CaretMove::Down, true);
-        row("Ctrl+End to the end", Qt::Key_End, Qt::ControlModifier, "", ListingKey::Caret, CaretMove::End);
-        row("Page Down moves a page", Qt::Key_PageDown, Qt::NoModifier, "", ListingKey::Caret, CaretMove::PageDown);
+        const auto row
+            = [](const char *name, int key, Qt::KeyboardModifiers modifiers, const char *text,
+                  int kind, CaretMove move = CaretMove::Left, bool extend = false) {
+                  QTest::newRow(name) << key << int(modifiers) << QString::fromUtf8(text) << kind
+                                      << int(move) << extend;
+              };
+        row("Down moves the caret a row", Qt::Key_Down, Qt::NoModifier, "", ListingKey::Caret,
+            CaretMove::Down);
+        row("Shift+Down selects a row", Qt::Key_Down, Qt::ShiftModifier, "", ListingKey::Caret,
+            CaretMove::Down, true);
+        row("Ctrl+End to the end", Qt::Key_End, Qt::ControlModifier, "", ListingKey::Caret,
+            CaretMove::End);
+        row("Page Down moves a page", Qt::Key_PageDown, Qt::NoModifier, "", ListingKey::Caret,
+            CaretMove::PageDown);
         row("Space scrolls a page", Qt::Key_Space, Qt::NoModifier, " ", ListingKey::PageDown);
         row("Shift+Space scrolls back", Qt::Key_Space, Qt::ShiftModifier, " ", ListingKey::PageUp);
         row("Ctrl+A selects all", Qt::Key_A, Qt::ControlModifier, "", ListingKey::SelectAll);
         row("Ctrl+C copies", Qt::Key_C, Qt::ControlModifier, "", ListingKey::Copy);
-        row("Enter is the listing's own", Qt::Key_Return, Qt::NoModifier, "\r", ListingKey::Nothing);
+        row("Enter is the listing's own", Qt::Key_Return, Qt::NoModifier, "\r",
+            ListingKey::Nothing);
         row("Tab is the window's", Qt::Key_Tab, Qt::NoModifier, "\t", -1);
         row("a letter is the window's", Qt::Key_X, Qt::NoModifier, "x", -1);
     }
@@ -526,7 +558,9 @@ private slots:
         const std::optional<widgets::ListingKey> asked = widgets::ListingKeyFor(event);
         QCOMPARE(asked.has_value(), kind >= 0);
         if (asked)
-            QCOMPARE(*asked, (widgets::ListingKey{widgets::ListingKey::Kind(kind), widgets::CaretMove(move), extend}));
+            QCOMPARE(*asked,
+                (widgets::ListingKey{
+                    widgets::ListingKey::Kind(kind), widgets::CaretMove(move), extend}));
     }
 
     // A drag extends the selection by the unit of the click that began it,
@@ -534,16 +568,19 @@ private slots:
     void listingSelectionExtendsByItsUnit()
     {
         const QStringList text{u"10^0 = 1"_s, u"10^1 = 3"_s, u"10^2 = 2"_s};
-        const auto lines = std::make_shared<GeneratedLines>(3, 8, [text](qint64 n) { return text[n]; });
+        const auto lines
+            = std::make_shared<GeneratedLines>(3, 8, [text](qint64 n) { return text[n]; });
         widgets::ListingSelection selection;
         QVERIFY(selection.set(lines.get(), 2, 500));
-        QCOMPARE(std::pair(selection.anchor(), selection.position()), std::pair(qint64(2), lines->length()));
+        QCOMPARE(std::pair(selection.anchor(), selection.position()),
+            std::pair(qint64(2), lines->length()));
         // A word begun on "1" of the first line, dragged into the third.
         const auto [begin, end] = widgets::ListingSelection::WordSpan(*lines, 7);
         QCOMPARE(std::pair(begin, end), std::pair(qint64(7), qint64(8)));
         selection.set(lines.get(), begin, end);
         selection.startUnit(widgets::SelectionUnit::Word, begin, end);
-        QCOMPARE(selection.draggedTo(*lines, 19), std::pair(qint64(7), qint64(20)));  // to the end of "10" there
+        QCOMPARE(selection.draggedTo(*lines, 19),
+            std::pair(qint64(7), qint64(20)));  // to the end of "10" there
         // A line begun on the second, with its break, dragged back into the first.
         const auto [line_begin, line_end] = widgets::ListingSelection::LineWithBreak(*lines, 10);
         QCOMPARE(std::pair(line_begin, line_end), std::pair(qint64(9), qint64(18)));

@@ -24,7 +24,8 @@ namespace {
 
 QImage Scaled(const QImage &picture, int size)
 {
-    const Qt::TransformationMode mode = size >= picture.width() ? Qt::FastTransformation : Qt::SmoothTransformation;
+    const Qt::TransformationMode mode
+        = size >= picture.width() ? Qt::FastTransformation : Qt::SmoothTransformation;
     return picture.scaled(size, size, Qt::IgnoreAspectRatio, mode);
 }
 
@@ -64,9 +65,9 @@ bool WriteIco(const QImage &picture, const QDir &folder, const QString &name)
         const int size = sizes[i];
         ico.append(static_cast<char>(size == 256 ? 0 : size));  // width; 0 stands for 256
         ico.append(static_cast<char>(size == 256 ? 0 : size));  // height
-        PutLittleEndian(ico, 0, 2);                            // no palette, reserved
-        PutLittleEndian(ico, 1, 2);                            // planes
-        PutLittleEndian(ico, 32, 2);                           // bits per pixel
+        PutLittleEndian(ico, 0, 2);                             // no palette, reserved
+        PutLittleEndian(ico, 1, 2);                             // planes
+        PutLittleEndian(ico, 32, 2);                            // bits per pixel
         PutLittleEndian(ico, static_cast<quint32>(images[i].size()), 4);
         PutLittleEndian(ico, offset, 4);
         offset += static_cast<quint32>(images[i].size());
@@ -74,7 +75,8 @@ bool WriteIco(const QImage &picture, const QDir &folder, const QString &name)
     for (const QByteArray &image : images)
         ico.append(image);
     QFile file(folder.filePath(name + ".ico"));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(ico) == ico.size() && file.flush();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(ico) == ico.size()
+        && file.flush();
 }
 
 bool WriteSvg(const QImage &picture, const QDir &folder, const QString &name)
@@ -86,8 +88,9 @@ bool WriteSvg(const QImage &picture, const QDir &folder, const QString &name)
         return false;
     QTextStream svg(&file);
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture.width() << "\" height=\"" << picture.height()
-        << "\" viewBox=\"0 0 " << picture.width() << ' ' << picture.height() << "\" shape-rendering=\"crispEdges\">\n";
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << picture.width() << "\" height=\""
+        << picture.height() << "\" viewBox=\"0 0 " << picture.width() << ' ' << picture.height()
+        << "\" shape-rendering=\"crispEdges\">\n";
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width();) {
             const QColor colour = picture.pixelColor(x, y);
@@ -95,8 +98,8 @@ bool WriteSvg(const QImage &picture, const QDir &folder, const QString &name)
             while (end < picture.width() && picture.pixelColor(end, y) == colour)
                 ++end;
             if (colour.alpha() != 0)
-                svg << "  <rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x << "\" height=\"1\" fill=\""
-                    << colour.name() << "\"/>\n";
+                svg << "  <rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x
+                    << "\" height=\"1\" fill=\"" << colour.name() << "\"/>\n";
             x = end;
         }
     }
@@ -112,7 +115,8 @@ int main(int argc, char **argv)
         std::fputs("Uso: fattorita-icons IMMAGINE CARTELLA NOME\n", stderr);
         return 64;
     }
-    const QImage picture = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_ARGB32);
+    const QImage picture
+        = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_ARGB32);
     if (picture.isNull()) {
         std::fprintf(stderr, "fattorita-icons: impossibile leggere %s\n", argv[1]);
         return 1;

@@ -35,7 +35,8 @@ bool Save(QWidget &window, const QDir &folder, const QString &name)
 }
 
 // Evaluates number / divisor as a user would; false unless it gives the verdict.
-bool Evaluate(TForm1 &window, const QString &number, const QString &divisor, const QString &expected)
+bool Evaluate(
+    TForm1 &window, const QString &number, const QString &divisor, const QString &expected)
 {
     auto *edit = window.findChild<QWidget *>(QStringLiteral("Edit1"));
     edit->setFocus();
@@ -46,8 +47,8 @@ bool Evaluate(TForm1 &window, const QString &number, const QString &divisor, con
     const QString verdict = window.findChild<QLabel *>(QStringLiteral("Label3"))->text();
     if (verdict == expected)
         return true;
-    std::fprintf(stderr, "%s / %s gave %s, not %s\n", qPrintable(number), qPrintable(divisor), qPrintable(verdict),
-        qPrintable(expected));
+    std::fprintf(stderr, "%s / %s gave %s, not %s\n", qPrintable(number), qPrintable(divisor),
+        qPrintable(verdict), qPrintable(expected));
     return false;
 }
 
@@ -71,15 +72,19 @@ int main(int argc, char **argv)
 
     if (verdicts) {
         QWidget &result = *main_window.findChild<QWidget *>(QStringLiteral("GroupBox1"));
-        bool saved = Evaluate(main_window, QStringLiteral("1001"), QStringLiteral("7"), QStringLiteral("SI"))
+        bool saved = Evaluate(main_window, QStringLiteral("1001"), QStringLiteral("7"),
+                         QStringLiteral("SI"))
             && Save(result, folder, QStringLiteral("verdict-si.png"));
-        saved = saved && Evaluate(main_window, QStringLiteral("1001"), QStringLiteral("3"), QStringLiteral("NO"))
+        saved = saved
+            && Evaluate(
+                main_window, QStringLiteral("1001"), QStringLiteral("3"), QStringLiteral("NO"))
             && Save(result, folder, QStringLiteral("verdict-no.png"));
         return saved ? 0 : 1;
     }
 
     bool saved = Save(main_window, folder, QStringLiteral("main-window.png"));
-    saved &= Evaluate(main_window, QStringLiteral("1001"), QStringLiteral("7"), QStringLiteral("SI"));
+    saved
+        &= Evaluate(main_window, QStringLiteral("1001"), QStringLiteral("7"), QStringLiteral("SI"));
     saved &= Save(main_window, folder, QStringLiteral("main-window-evaluated.png"));
 
     main_window.About1Click();
