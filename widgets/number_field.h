@@ -92,7 +92,7 @@ protected:                               // keys, input methods and the focus
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
-protected:  // the pointer
+protected:  // the pointer (number_field_pointer.cpp, with the blinking)
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
