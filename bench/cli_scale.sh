@@ -13,7 +13,8 @@
 #   - `fattorita-cli 1 2147483647`, the divisor check at its largest, against
 #     FLINT's n_factorial_mod2_preinv (target: at most 1/30 of its time);
 #   - with WINDOWS_CLI naming the Windows checker (fattorita-cli.exe), the
-#     10^7 digits and the divisor check again under Wine, beside the Linux
+#     10^7 digits, the divisor check and the file of 10^9 digits again under
+#     Wine, beside the Linux
 #     checker: the ratio of the times, and of the times less what starting a
 #     program under Wine costs (the checker's run on the smallest input).
 # Each target's line says "met" or "MISSED" for the machine it ran on.
@@ -88,8 +89,7 @@ if [ "${BIG_DIGITS:-1000000000}" != 0 ]; then
         printf "    ratio to cat | cat, the read alone: %.2f (target 1.0: %s)\n", po / pc, met(po <= pc)
         printf "    growth from 10^7 digits: %.0f times (target 110: %s)\n", two / small, met(two <= 110 * small)
         printf "    peak memory: from the file %d KB (%.3f of the input), through the pipe %d KB (%.3f) (target 1.1: %s)\n", fp, fp / n, pp, pp / n, met(pp <= 1.1 * n && fp <= 1.1 * n) }'
-    rm -f "$n9"
-fi
+fi  # the large file stays for the Windows checker
 
 check=$(best "$runs" /dev/null "$cli" 1 2147483647)
 flint=$(best "$runs" /dev/null "$scratch/flint_factorial" 2147483647)
@@ -102,9 +102,15 @@ if [ -n "${WINDOWS_CLI:-}" ]; then
     wineserver --persistent=60 2>/dev/null || true
     start=$(best "$runs" /dev/null "$wine_run" "$WINDOWS_CLI" 1 2)
     linux_start=$(best "$runs" /dev/null "$cli" 1 2)
-    for case in "199 digits" "2 digits" "2147483647 check"; do
+    cases=("199 digits" "2 digits" "2147483647 check")
+    [ -f "${n9:-}" ] && cases+=("199 file")
+    for case in "${cases[@]}"; do
         set -- $case
-        if [ "$2" = digits ]; then
+        if [ "$2" = file ]; then
+            linux=$(best "$big_runs" "$n9" "$cli" - "$1")
+            windows=$(best "$big_runs" "$n9" "$wine_run" "$WINDOWS_CLI" - "$1")
+            what="10^9 digits from a file"
+        elif [ "$2" = digits ]; then
             linux=$(best "$runs" "$scratch/n7" "$cli" - "$1")
             windows=$(best "$runs" "$scratch/n7" "$wine_run" "$WINDOWS_CLI" - "$1")
             what="10^7 digits, divisor $1"

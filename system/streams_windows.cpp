@@ -159,9 +159,31 @@ bool Stream::Write(const char *data, std::size_t size)
     return WriteUtf16(handle, data, whole);
 }
 
-Stream::Copy Stream::CopyFrom(const Stream &, std::uint64_t, std::uint64_t)
+// A device that is no console (NUL) is written from a view of the file,
+// which a device that keeps nothing never reads: a script that wants only
+// the exit status pays nothing for the sentence. A file with a view cannot
+// be cut short; one cut short before has no view of that size, and is read
+// and written instead, which says so.
+Stream::Copy Stream::CopyFrom(const Stream &file, std::uint64_t offset, std::uint64_t size)
 {
-    return Copy::kNotHere;
+    const HANDLE out = Handle(native_);
+    if (::GetFileType(out) != FILE_TYPE_CHAR || IsConsole(out))
+        return Copy::kNotHere;
+    const HANDLE mapping
+        = ::CreateFileMappingW(Handle(file.native_), nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (!mapping)
+        return Copy::kNotHere;
+    SYSTEM_INFO system;
+    ::GetSystemInfo(&system);
+    const std::uint64_t skip = offset % system.dwAllocationGranularity, from = offset - skip;
+    void *const view = ::MapViewOfFile(mapping, FILE_MAP_READ, static_cast<DWORD>(from >> 32),
+        static_cast<DWORD>(from), static_cast<SIZE_T>(skip + size));
+    ::CloseHandle(mapping);  // the view keeps it
+    if (!view)
+        return Copy::kNotHere;
+    const bool written = WriteBytes(out, static_cast<const char *>(view) + skip, size);
+    ::UnmapViewOfFile(view);
+    return written ? Copy::kDone : Copy::kFailed;
 }
 
 void PrepareProcess() {}
