@@ -14,9 +14,9 @@
 #     FLINT's n_factorial_mod2_preinv (target: at most 1/30 of its time);
 #   - with WINDOWS_CLI naming the Windows checker (fattorita-cli.exe), the
 #     10^7 digits, the divisor check and the file of 10^9 digits again under
-#     Wine, beside the Linux
-#     checker: the ratio of the times, and of the times less what starting a
-#     program under Wine costs (the checker's run on the smallest input).
+#     Wine, beside the Linux checker: the ratio of the times, and of the
+#     times less what starting a program under Wine costs (the checker's run
+#     on the smallest input).
 # Each target's line says "met" or "MISSED" for the machine it ran on.
 # Usage: bench/cli_scale.sh [fattorita-cli]   (needs GNU time, libgmp-dev, libflint-dev;
 #        BIG_DIGITS=0 leaves out the 1 GB input)

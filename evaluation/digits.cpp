@@ -257,11 +257,16 @@ std::optional<DecimalFold> FoldTree(const PartFolder &fold, std::uint64_t from, 
 
 std::optional<DecimalFold> FoldInHalves(std::uint64_t length, const PartFolder &fold)
 {
+    // A short text, as most are, is folded without asking the system how
+    // many processors it has.
+    const std::uint64_t split_from = threads_from.load(std::memory_order_relaxed);
+    if (length < 2 || length < split_from)
+        return fold(0, length);
     unsigned parts = most_parts.load(std::memory_order_relaxed);
     if (parts == 0)
         parts = std::min(sys::Processors(), kMostParts);
-    return FoldTree(fold, 0, length, static_cast<unsigned>(std::bit_width(std::max(parts, 1U)) - 1),
-        threads_from.load(std::memory_order_relaxed));
+    const auto depth = static_cast<unsigned>(std::bit_width(std::max(parts, 1U)) - 1);
+    return FoldTree(fold, 0, length, depth, split_from);
 }
 
 DecimalFold FoldDecimal(std::string_view text, Integer k) { return FoldWhole(text, k); }
