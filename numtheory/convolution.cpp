@@ -16,26 +16,19 @@ constexpr std::array<std::uint32_t, 3> kPrimes = {998244353, 167772161, 46976204
 constexpr std::array<Montgomery, 3> kFields
     = {Montgomery(kPrimes[0]), Montgomery(kPrimes[1]), Montgomery(kPrimes[2])};
 
-// Garner's join of residues r0, r1, r2 modulo the three primes into the
-// x below p0 p1 p2 they stand for: x = r0 + p0 t1 + p0 p1 t2 with
-//     t1 = (r1 - r0) / p0 mod p1,   t2 = (r2 - r0 - p0 t1) / (p0 p1) mod p2,
-// each a Montgomery product by a constant made for it (c 2^32, so that the
-// product's division by 2^32 leaves c).
-struct GarnerConstants {
-    std::uint32_t t1_of_difference;  // 1 / p0 mod p1
-    std::uint32_t t2_of_difference;  // 1 / (p0 p1) mod p2
-    std::uint32_t t2_of_t1;          // -p0 / (p0 p1) mod p2
-};
-
-constexpr GarnerConstants MakeGarner()
+// Garner's join of residues modulo the three primes (ntt::Garner), less
+// what depends on the modulus.
+constexpr ntt::Garner MakeGarner()
 {
     const Modulus m1(kPrimes[1]), m2(kPrimes[2]);
     const Residue inverse01 = m2.Inv(m2.Reduce(std::uint64_t{kPrimes[0]} * kPrimes[1]));
-    return {kFields[1].In(m1.Inv(m1.Reduce(kPrimes[0]))), kFields[2].In(inverse01),
-        kFields[2].In(m2.Neg(m2.Mul(m2.Reduce(kPrimes[0]), inverse01)))};
+    static_assert(8 * kPrimes[1] > kPrimes[0] && 3 * kPrimes[2] > kPrimes[0]);
+    return {kFields[1], kFields[2], 8 * kPrimes[1], 3 * kPrimes[2],
+        kFields[1].In(m1.Inv(m1.Reduce(kPrimes[0]))), kFields[2].In(inverse01),
+        kFields[2].In(m2.Neg(m2.Mul(m2.Reduce(kPrimes[0]), inverse01))), 0, 0};
 }
 
-constexpr GarnerConstants kGarner = MakeGarner();
+constexpr ntt::Garner kGarner = MakeGarner();
 
 void Require(bool condition, const char *what)
 {
@@ -95,13 +88,30 @@ Convolver::Values InverseTwiddles(
     return table;
 }
 
+// A table of Montgomery twiddles in Shoup's form (ntt::Kernels::shoup). The
+// quotient needs no division: w 2^32 = w' p + (w 2^32 mod p), and the last
+// term is the Montgomery entry itself, so w' = -entry / p mod 2^32, which is
+// the entry times -p^-1.
+Convolver::Values ShoupTwiddles(
+    const Montgomery &f, const Convolver::Values &table, std::pmr::memory_resource *memory)
+{
+    Convolver::Values shoup(2 * table.size(), memory);
+    for (std::size_t h = 1; h < table.size(); h *= 2)
+        for (std::size_t j = 0; j < h; ++j) {
+            shoup[2 * h + j] = f.Out(table[h + j]);
+            shoup[3 * h + j] = table[h + j] * f.neg_inverse;
+        }
+    return shoup;
+}
+
 void Forward(const ntt::Kernels &k, const Montgomery &f, const Convolver::Values &roots,
     Convolver::Values &a)
 {
     const std::size_t n = a.size();
+    const std::size_t entries = k.shoup ? 2 : 1;
     for (std::size_t h = n / 2; h >= 8; h /= 2)
         for (std::size_t s = 0; s < n; s += 2 * h)
-            k.forward_stage(f, &a[s], &a[s + h], &roots[h], h);
+            k.forward_stage(f, &a[s], &a[s + h], &roots[entries * h], h);
     k.forward_short_stages(f, a.data(), n, roots.data());
 }
 
@@ -110,22 +120,25 @@ void Backward(const ntt::Kernels &k, const Montgomery &f, const Convolver::Value
     Convolver::Values &a)
 {
     const std::size_t n = a.size();
+    const std::size_t entries = k.shoup ? 2 : 1;
     k.backward_short_stages(f, a.data(), n, inverse_roots.data());
     for (std::size_t h = 8; h < n; h *= 2)
         for (std::size_t s = 0; s < n; s += 2 * h)
-            k.backward_stage(f, &a[s], &a[s + h], &inverse_roots[h], h);
+            k.backward_stage(f, &a[s], &a[s + h], &inverse_roots[entries * h], h);
 }
 
 }  // namespace
 
 std::size_t Convolver::LengthFor(std::size_t n) { return std::bit_ceil(n); }
 
-// What the constructor reserves: both twiddle tables for each prime, and
-// for each thread the work and the kept coefficients of each prime.
+// What the constructor reserves with the fastest kernels: both twiddle
+// tables for each prime (twice more in Shoup's form where the kernels read
+// that), and for each thread the work and the kept coefficients of each prime.
 std::size_t Convolver::MemoryFor(std::size_t max_length)
 {
     const std::size_t length = LengthFor(max_length);
-    return 3 * 2 * length + kThreads * (length + 3 * (length / 2 + 1));
+    const std::size_t kernel_tables = ntt::BestKernels().shoup ? 3 * 2 * 2 * length : 0;
+    return 3 * 2 * length + kernel_tables + kThreads * (length + 3 * (length / 2 + 1));
 }
 
 Convolver::Convolver(Modulus modulus, std::size_t max_length, std::pmr::memory_resource *memory)
@@ -140,6 +153,8 @@ Convolver::Convolver(Modulus modulus, std::size_t max_length, const ntt::Kernels
       kernels_(kernels),
       roots_{Values(memory), Values(memory), Values(memory)},
       inverse_roots_{Values(memory), Values(memory), Values(memory)},
+      kernel_roots_{Values(memory), Values(memory), Values(memory)},
+      kernel_inverse_roots_{Values(memory), Values(memory), Values(memory)},
       works_{Work(memory), Work(memory)}
 {
     // The primes' 2-power parts (2^23, 2^25, 2^26) bound the length.
@@ -147,6 +162,10 @@ Convolver::Convolver(Modulus modulus, std::size_t max_length, const ntt::Kernels
     for (std::size_t i = 0; i < 3; ++i) {
         roots_[i] = Twiddles(kFields[i], max_length_, memory);
         inverse_roots_[i] = InverseTwiddles(kFields[i], roots_[i], memory);
+        if (kernels_.shoup) {
+            kernel_roots_[i] = ShoupTwiddles(kFields[i], roots_[i], memory);
+            kernel_inverse_roots_[i] = ShoupTwiddles(kFields[i], inverse_roots_[i], memory);
+        }
     }
     for (Work &work : works_) {
         work.values.reserve(max_length_);
@@ -170,7 +189,10 @@ void Convolver::TransformModulo(
     values.resize(length);
     kernels_.scale(f, operand.data(), f.r2, values.data(), operand.size());
     std::fill(values.begin() + static_cast<std::ptrdiff_t>(operand.size()), values.end(), 0);
-    Forward(length >= kernels_.min_length ? kernels_ : ntt::ScalarKernels(), f, roots_[i], values);
+    if (length >= kernels_.min_length)
+        Forward(kernels_, f, kernels_.shoup ? kernel_roots_[i] : roots_[i], values);
+    else
+        Forward(ntt::ScalarKernels(), f, roots_[i], values);
 }
 
 void Convolver::Product(const Spectrum &a, const Spectrum &b, std::size_t first, std::size_t last,
@@ -207,11 +229,13 @@ void Convolver::Product(const Spectrum &a, const Values &b, std::size_t first, s
 void Convolver::MultiplyModulo(std::size_t i, const Values &a, const Values &b, Work &work) const
 {
     const std::size_t length = a.size();
-    const ntt::Kernels &k = length >= kernels_.min_length ? kernels_ : ntt::ScalarKernels();
+    const bool vector = length >= kernels_.min_length;
+    const ntt::Kernels &k = vector ? kernels_ : ntt::ScalarKernels();
     work.values.resize(length);
     k.multiply(
         kFields[i], a.data(), b.data(), work.values.data(), length);  // b may be work.values itself
-    Backward(k, kFields[i], inverse_roots_[i], work.values);
+    Backward(k, kFields[i], vector && k.shoup ? kernel_inverse_roots_[i] : inverse_roots_[i],
+        work.values);
 }
 
 void Convolver::KeepModulo(std::size_t i, std::size_t first, std::size_t last, Work &work) const
@@ -228,23 +252,13 @@ void Convolver::KeepModulo(std::size_t i, std::size_t first, std::size_t last, W
 
 void Convolver::Join(const Work &work, Values &out) const
 {
-    // x mod m = r0 + (p0 mod m) t1 + (p0 p1 mod m) t2, below 2^61 before its
-    // one reduction.
-    const Montgomery &f1 = kFields[1], &f2 = kFields[2];
-    const Modulus m = modulus_;
-    const std::uint64_t p0 = m.Reduce(kPrimes[0]),
-                        p0p1 = m.Reduce(std::uint64_t(kPrimes[0]) * kPrimes[1]);
+    ntt::Garner garner = kGarner;
+    garner.p0 = modulus_.Reduce(kPrimes[0]);
+    garner.p0p1 = modulus_.Reduce(std::uint64_t{kPrimes[0]} * kPrimes[1]);
     const std::array<Values, 3> &residues = work.residues;
     out.resize(residues[0].size());
-    for (std::size_t j = 0; j < out.size(); ++j) {
-        const std::uint32_t r0 = residues[0][j], r1 = residues[1][j], r2 = residues[2][j];
-        // 8 p1 and 3 p2 exceed p0, and the sums stay below 2^31.
-        const std::uint32_t t1 = f1.Mul(r1 + 8 * kPrimes[1] - r0, kGarner.t1_of_difference);
-        const std::uint32_t t2 = f2.Below(f2.Mul(r2 + 3 * kPrimes[2] - r0, kGarner.t2_of_difference)
-                + f2.Mul(t1, kGarner.t2_of_t1),
-            f2.p);
-        out[j] = m.Reduce(r0 + p0 * t1 + p0p1 * t2);
-    }
+    kernels_.join(modulus_, garner, residues[0].data(), residues[1].data(), residues[2].data(),
+        out.data(), out.size());
 }
 
 }  // namespace numtheory

@@ -37,6 +37,9 @@ public:
     // own working storage (0 or 1).
     static constexpr std::size_t kThreads = 2;
 
+    // The kernels it runs (those given, or the fastest).
+    const ntt::Kernels &kernels() const { return kernels_; }
+
     // The transform length for n points: the next power of two.
     static std::size_t LengthFor(std::size_t n);
     // The memory a convolver for max_length points takes, in residues.
@@ -95,6 +98,8 @@ private:
     std::size_t max_length_;
     const ntt::Kernels &kernels_;
     std::array<Values, 3> roots_, inverse_roots_;
+    // The same twiddles in the form the kernels read, where that is Shoup's.
+    std::array<Values, 3> kernel_roots_, kernel_inverse_roots_;
     mutable std::array<Work, kThreads> works_;
 };
 

@@ -19,6 +19,7 @@
 
 #include "numtheory/factorial.h"
 
+#include "numtheory/ntt_kernels.h"
 #include "numtheory/sample_shift.h"
 #include "numtheory/workspace.h"
 #include "system/second_thread.h"
@@ -108,8 +109,7 @@ std::optional<std::vector<Residue>> BlockProducts(Modulus p, std::uint32_t v)
             return std::nullopt;
         f.insert(f.end(), high.begin(), high.end() - 1);
         moved.insert(moved.end(), moved_high.begin(), moved_high.end() - 1);
-        for (std::size_t x = 0; x <= 2 * d; ++x)
-            f[x] = p.Mul(f[x], moved[x]);
+        ntt::BestKernels().multiply_modulo(p, f.data(), moved.data(), f.data(), 2 * d + 1);
         d *= 2;
         if (v >> bit & 1) {
             // One more factor, f_(d+1)(x) = f_d(x) (vx + d + 1), and one more point.
@@ -132,6 +132,22 @@ Residue ModPrime(std::uint32_t n, std::uint32_t q)
         return 0;
     const std::optional<Residue> shifted = FactorialByShifting(n, q);
     return shifted ? *shifted : RunningProduct(n, q);
+}
+
+// The product of the values, modulo m, taken in halves: the first half times
+// the second, value by value, until one is left. Each round is one pass of
+// independent products, which the vector kernels take four or more at a time.
+Residue ProductOf(Modulus m, std::vector<Residue> &values)
+{
+    const ntt::Kernels &kernels = ntt::BestKernels();
+    std::size_t n = values.size();
+    while (n > 1) {
+        // With n odd the middle value waits for the next round.
+        const std::size_t half = n / 2;
+        kernels.multiply_modulo(m, values.data(), values.data() + (n - half), values.data(), half);
+        n -= half;
+    }
+    return n == 1 ? values[0] : m.Reduce(1);
 }
 
 }  // namespace
@@ -184,20 +200,13 @@ std::optional<Residue> FactorialByShifting(std::uint32_t n, std::uint32_t p)
     // slightly smaller block size moves every denominator.
     std::uint32_t v = IntegerSqrt(n);
     for (int attempt = 0; attempt < 8 && v >= 2; ++attempt, --v) {
-        const std::optional<std::vector<Residue>> blocks = BlockProducts(m, v);
-        if (!blocks)
+        std::optional<std::vector<Residue>> factors = BlockProducts(m, v);
+        if (!factors)
             continue;
-        // The blocks and the factors v^2 + 1 .. n, in four chains.
-        Residue chain[4] = {m.Reduce(1), 1, 1, 1};
-        for (std::size_t i = 0; i < blocks->size(); ++i)
-            chain[i % 4] = m.Mul(chain[i % 4], (*blocks)[i]);
-        std::uint64_t j = std::uint64_t(v) * v + 1;
-        for (; j + 3 <= n; j += 4)
-            for (std::size_t c = 0; c < 4; ++c)
-                chain[c] = m.Mul(chain[c], m.Reduce(j + c));
-        for (; j <= n; ++j)
-            chain[0] = m.Mul(chain[0], m.Reduce(j));
-        return m.Mul(m.Mul(chain[0], chain[1]), m.Mul(chain[2], chain[3]));
+        // The blocks and the factors v^2 + 1 .. n (each below p).
+        for (std::uint64_t j = std::uint64_t(v) * v + 1; j <= n; ++j)
+            factors->push_back(static_cast<Residue>(j));
+        return ProductOf(m, *factors);
     }
     return std::nullopt;
 }

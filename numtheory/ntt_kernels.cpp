@@ -56,12 +56,32 @@ void Scale(
         out[j] = f.Mul(a[j], c);
 }
 
+void MultiplyModulo(
+    Modulus m, const std::uint32_t *a, const std::uint32_t *b, std::uint32_t *out, std::size_t n)
+{
+    for (std::size_t j = 0; j < n; ++j)
+        out[j] = m.Mul(a[j], b[j]);
+}
+
+void Join(Modulus m, const Garner &g, const std::uint32_t *r0, const std::uint32_t *r1,
+    const std::uint32_t *r2, std::uint32_t *out, std::size_t n)
+{
+    for (std::size_t j = 0; j < n; ++j) {
+        const std::uint32_t t1 = g.f1.Mul(r1[j] + g.p1_multiple - r0[j], g.t1_of_difference);
+        const std::uint32_t t2 = g.f2.Below(
+            g.f2.Mul(r2[j] + g.p2_multiple - r0[j], g.t2_of_difference) + g.f2.Mul(t1, g.t2_of_t1),
+            g.f2.p);
+        // Below 2^61 before its one reduction.
+        out[j] = m.Reduce(r0[j] + std::uint64_t{g.p0} * t1 + std::uint64_t{g.p0p1} * t2);
+    }
+}
+
 }  // namespace
 
 const Kernels &ScalarKernels()
 {
-    static constexpr Kernels kernels{
-        ForwardStage, BackwardStage, ForwardShortStages, BackwardShortStages, Multiply, Scale, 1};
+    static constexpr Kernels kernels{ForwardStage, BackwardStage, ForwardShortStages,
+        BackwardShortStages, Multiply, Scale, MultiplyModulo, Join, 1};
     return kernels;
 }
 

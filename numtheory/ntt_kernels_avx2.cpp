@@ -207,8 +207,10 @@ AVX2 void Scale(
 const Kernels *Avx2Kernels()
 {
     // Stages of eight or more butterflies, and blocks of sixteen points.
-    static constexpr Kernels kernels{
-        ForwardStage, BackwardStage, ForwardShortStages, BackwardShortStages, Multiply, Scale, 16};
+    // The divisor check's own products are the plain ones: few beside the transforms'.
+    static const Kernels kernels{ForwardStage, BackwardStage, ForwardShortStages,
+        BackwardShortStages, Multiply, Scale, ScalarKernels().multiply_modulo, ScalarKernels().join,
+        16};
     static const bool have = (__builtin_cpu_init(), __builtin_cpu_supports("avx2"));
     return have ? &kernels : nullptr;
 }

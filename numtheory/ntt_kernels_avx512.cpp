@@ -122,7 +122,8 @@ const Kernels *Avx512Kernels()
     if (!have)
         return nullptr;
     static const Kernels kernels{ForwardStage, BackwardStage, Avx2Kernels()->forward_short_stages,
-        Avx2Kernels()->backward_short_stages, Multiply, Scale, 16};
+        Avx2Kernels()->backward_short_stages, Multiply, Scale, Avx2Kernels()->multiply_modulo,
+        Avx2Kernels()->join, 16};
     return &kernels;
 }
 

@@ -1,5 +1,7 @@
 #include "numtheory/sample_shift.h"
 
+#include "numtheory/ntt_kernels.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -151,16 +153,16 @@ bool SampleShifter::Shift(const Convolver::Spectrum &weights, std::size_t d, Res
         prefix = &work.prefix;
         inverse = &work.inverse_prefix;
     }
+    const ntt::Kernels &kernels = convolver_.kernels();
     Values &g = work.inverses;
     g.resize(n);
-    for (std::size_t m = 0; m < n; ++m)
-        g[m] = p_.Mul((*prefix)[m], (*inverse)[m + 1]);
+    kernels.multiply_modulo(p_, prefix->data(), inverse->data() + 1, g.data(), n);
 
     Values &sums = work.sums;
     convolver_.Product(weights, g, d, 2 * d, sums, thread);
     out.resize(d + 1);
-    for (std::size_t k = 0; k <= d; ++k)
-        out[k] = p_.Mul(p_.Mul((*prefix)[k + d + 1], (*inverse)[k]), sums[k]);
+    kernels.multiply_modulo(p_, prefix->data() + d + 1, inverse->data(), out.data(), d + 1);
+    kernels.multiply_modulo(p_, out.data(), sums.data(), out.data(), d + 1);
     return true;
 }
 

@@ -140,6 +140,34 @@ TEST(ConvolverTest, ProductIsTheSchoolbookProductWithEveryKernel)
     }
 }
 
+TEST(KernelsTest, ProductsModuloAnyModulusAreExactWithEveryKernel)
+{
+    // Both ends of the moduli and of the values, and random ones, in an odd
+    // count so that the vector kernels leave a tail; out is a itself.
+    std::mt19937_64 random(16);
+    for (const auto *kernels : KernelTables()) {
+        for (const std::uint32_t value :
+            {1u, 2u, 3u, 65537u, 1000003u, 2147483629u, 2147483646u, 2147483647u}) {
+            const Modulus m(value);
+            Values a, b;
+            for (const std::uint32_t x : {0u, 1u, value / 2, value - 1})
+                for (const std::uint32_t y : {0u, 1u, value - 1, 2147483647u}) {
+                    a.push_back(x);
+                    b.push_back(y);
+                }
+            while (a.size() < 1001) {
+                a.push_back(static_cast<Residue>(random() % value));
+                b.push_back(static_cast<Residue>(random() % 2147483648u));
+            }
+            Values expected(a.size());
+            for (std::size_t j = 0; j < a.size(); ++j)
+                expected[j] = m.Mul(a[j], b[j]);
+            kernels->multiply_modulo(m, a.data(), b.data(), a.data(), a.size());
+            EXPECT_EQ(a, expected) << "mod " << value;
+        }
+    }
+}
+
 TEST(ConvolverTest, RefusesLengthsItWasNotMadeFor)
 {
     const numtheory::Convolver convolver(Modulus(7), 16);
