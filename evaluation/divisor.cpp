@@ -3,6 +3,7 @@
 #include "numtheory/factorial.h"
 
 #include <cstdint>
+#include <exception>
 
 namespace fattorita {
 
@@ -22,6 +23,15 @@ std::optional<Integer> CheckDivisor(std::string_view divisor_text)
     if (FactorialMod(*k - 1, *k) != (*k - 1) % *k)
         return std::nullopt;
     return k;
+}
+
+void WarmUpDivisorCheck() noexcept
+{
+    try {
+        static_cast<void>(CheckDivisor("2147483647"));
+    } catch (const std::exception &) {
+        // Nothing was asked for: a user's check meets the same failure and says it.
+    }
 }
 
 }  // namespace fattorita

@@ -19,4 +19,10 @@ Integer FactorialMod(Integer a, Integer b);
 // FactorialMod(k - 1, k) equal to (k - 1) mod k; nothing otherwise.
 std::optional<Integer> CheckDivisor(std::string_view divisor_text);
 
+// The divisor check of the largest divisor there is, its answer dropped: run
+// once before any user's check where the first run of code is slower than
+// the later ones (the browser's), it leaves every loop of the check run as
+// long as in any user's check, enough to be compiled at full speed.
+void WarmUpDivisorCheck() noexcept;
+
 }  // namespace fattorita

@@ -1,6 +1,6 @@
 // What differs in how the program's process runs from one system to the
 // other: how a box gives its answer to what follows it, how the message loop
-// ends, and how the process ends at once.
+// ends, how the process ends at once, and whether its code needs a warm-up.
 //
 // On Linux and Windows (process_desktop.cpp) a box runs a loop of its own
 // until it is answered, and the message loop returns to its caller once it
@@ -30,5 +30,11 @@ void EndLoop(int code, const std::function<void()> &exit_steps);
 // even the static destructors. In the browser the page is told, and says
 // that the program has ended.
 [[noreturn]] void EndProcess(int code);
+
+// Runs work once, after the windows' first frame is on the screen, where the
+// first runs of the program's code are slower than the later ones: in the
+// browser, whose compiler starts every function at a lower tier and compiles
+// again at full speed those that have run enough. Elsewhere work never runs.
+void WarmUp(std::function<void()> work);
 
 }  // namespace platform

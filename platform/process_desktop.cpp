@@ -17,6 +17,9 @@ void AskThen(QDialog &box, std::function<void()> then)
 // The exit steps follow where the loop returns.
 void EndLoop(int code, const std::function<void()> &) { QCoreApplication::exit(code); }
 
+// Compiled ahead of time: nothing to warm up.
+void WarmUp(std::function<void()>) {}
+
 void EndProcess(int code)
 {
     // At once, and nothing more: the toolkit's own threads (a Wayland

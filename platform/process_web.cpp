@@ -4,11 +4,15 @@
 #include <QDialog>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
+#include <emscripten/html5.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace platform {
 
@@ -36,6 +40,28 @@ void EndLoop(int code, const std::function<void()> &exit_steps)
 {
     exit_steps();
     EndProcess(code);
+}
+
+void WarmUp(std::function<void()> work)
+{
+    // From the loop, once the next frame the page draws is done: the windows
+    // are on the screen by then, and a warm-up before them would put off
+    // their first frame by its length.
+    auto *waiting = new std::function<void()>(std::move(work));
+    QTimer::singleShot(0, QCoreApplication::instance(), [waiting] {
+        emscripten_request_animation_frame(
+            [](double, void *data) -> EM_BOOL {
+                emscripten_set_timeout(
+                    [](void *kept) {
+                        const std::unique_ptr<std::function<void()>> work(
+                            static_cast<std::function<void()> *>(kept));
+                        (*work)();
+                    },
+                    0, data);
+                return EM_FALSE;
+            },
+            waiting);
+    });
 }
 
 void EndProcess(int code)

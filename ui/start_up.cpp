@@ -1,6 +1,8 @@
 #include "ui/start_up.h"
 
+#include "evaluation/divisor.h"
 #include "platform/application.h"
+#include "platform/process.h"
 #include "ui/unit1.h"
 #include "ui/unit2.h"
 #include "ui/unit3.h"
@@ -24,5 +26,7 @@ Windows CreateWindows(platform::Application &application)
     application.CreateForm(about, *main);
     application.CreateForm(problem, *main);
     main->ShowsWindows(*about, *problem);
+    // The page's first divisor check as fast as its later ones.
+    platform::WarmUp(fattorita::WarmUpDivisorCheck);
     return {*main, *about, *problem};
 }
