@@ -2,8 +2,9 @@
 // the window is drawn, how much the page downloads, how long a pasted number
 // of ten million digits takes to be answered, and how long the divisor check
 // of 2147483647 takes: the page's processing of Enter, less the same with
-// the divisor 7. Prints one JSON object. Given an earlier build of the page, its
-// download and its first frame too, taken in turn with this one's.
+// the divisor 7. Prints one JSON object. Given an earlier build of the page,
+// its download, its first frame and its divisor check too, taken in turn with
+// this one's.
 //
 //   node web_scale.js DIST [EARLIER_DIST]
 //
@@ -59,29 +60,30 @@ function watchFirstFrame() {
 
 // In the page: from the next press of the key given until the region shows
 // black, seen at every frame, kept as the promise window.fattoritaSeen; and
-// how long the page took to process that key's event (Event Timing: the
-// program handles the key in it), kept as window.fattoritaHandled once the
-// browser reports it. The time starts at the key's own event, so that a key
-// that reaches the page before the watch does is not timed at zero.
+// how long the page took to process that key's event, kept as the promise
+// window.fattoritaHandled: from the key's event reaching the window (a
+// listener that runs before the program's own) to a message posted then,
+// which the page takes as soon as the event's handling is done. (The
+// browser's Event Timing says the same to a tenth of a millisecond, but
+// only of events that took 16 ms or more: the answer with the divisor 7 is
+// shorter, and would count as nothing.) The time starts at the key's own
+// event, so that a key that reaches the page before the watch does is not
+// timed at zero.
 function watchUntilBlack(region, drawnIn, key) {
   const drawn = new Function(`return (${drawnIn})`)();
-  const installed = performance.now();
-  window.fattoritaHandled = undefined;
-  const observer = new PerformanceObserver(list => {
-    for (const entry of list.getEntries()) {
-      if (entry.name === 'keydown' && entry.processingStart >= installed && window.fattoritaHandled === undefined) {
-        window.fattoritaHandled = entry.processingEnd - entry.processingStart;
-        observer.disconnect();
-      }
-    }
+  let handled;
+  window.fattoritaHandled = new Promise(resolve => {
+    handled = resolve;
   });
-  observer.observe({ type: 'event', durationThreshold: 16 });
   window.fattoritaSeen = new Promise(resolve => {
     const pressed = event => {
       if (event.key !== key)
         return;
       window.removeEventListener('keydown', pressed, true);
       const started = performance.now();
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => handled(performance.now() - started);
+      channel.port2.postMessage(null);
       const look = () => (drawn(region, 'black') ? resolve(performance.now() - started) : requestAnimationFrame(look));
       look();
     };
@@ -92,22 +94,20 @@ function watchUntilBlack(region, drawnIn, key) {
 
 // The milliseconds from the key (pressed with the keys given) until the
 // region shows black, which it must not show before, and those the page
-// took to process the key's event: { seen, handled }. The browser reports no
-// event that took less than 16 ms up to its next frame: there handled is
-// null (under 16 ms).
+// took to process the key's event: { seen, handled }.
 async function timedUntilBlack(page, region, key, ...sequence) {
   if (await page.evaluate(watchUntilBlack, region, drawnIn.toString(), key))
     throw new Error('the region is black before the key');
   await keys(page, ...sequence);
   const seen = await page.evaluate(() => window.fattoritaSeen);
-  const handled = await page.evaluate(() => new Promise(resolve => {
-    const asked = performance.now();
-    const look = () => (window.fattoritaHandled !== undefined || performance.now() - asked > 1000
-      ? resolve(window.fattoritaHandled ?? null) : setTimeout(look, 20));
-    look();
-  }));
+  const handled = await page.evaluate(() => window.fattoritaHandled);
   return { seen, handled };
 }
+
+// A user reads the window for a moment before typing into it (and a second
+// is less than anyone takes to type a divisor); the page does what it
+// does once shown (its warm-up, platform/process.h) meanwhile, as it would.
+const userReads = () => new Promise(resolve => setTimeout(resolve, 1000));
 
 (async () => {
   const server = await serve(dist);
@@ -168,6 +168,7 @@ async function timedUntilBlack(page, region, key, ...sequence) {
     page = await context.newPage();
     await page.setViewport({ width: 800, height: 600 });
     await openPage(page, url, { screenReader: false });
+    await userReads();
     await page.evaluate(count => navigator.clipboard.writeText('3'.repeat(count)), kDigits);
     await page.mouse.click(where.number.x, where.number.y);
     result.paste_ms = (await timedUntilBlack(page, numberBox, 'v', ['Control', 'v'])).seen;
@@ -177,12 +178,14 @@ async function timedUntilBlack(page, region, key, ...sequence) {
     // The divisor check: 1 / 2147483647, the time the page takes to process
     // Enter (the check runs in it), less the same for 1 / 7 (what the answer
     // costs besides the check), each the median of fifteen fresh pages; and
-    // the answer as seen, at a frame after it is drawn.
-    const answer = async divisor => {
+    // the answer as seen, at a frame after it is drawn. Of the earlier page
+    // too where one is given, in turn with this one.
+    const answer = async (address, divisor) => {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({ width: 800, height: 600 });
-      await openPage(page, url, { screenReader: false });
+      await openPage(page, address, { screenReader: false });
+      await userReads();
       await page.mouse.click(where.number.x, where.number.y);
       await keys(page, '1');
       await page.mouse.click(where.divisor.x, where.divisor.y);
@@ -191,22 +194,26 @@ async function timedUntilBlack(page, region, key, ...sequence) {
       await context.close();
       return took;
     };
-    // Pages whose Enter the browser did not report (under 16 ms to the
-    // frame) count as 0 ms: the check's figure is then, if anything, high.
     const median = values => [...values].sort((a, b) => a - b)[values.length >> 1];
     const typical = async divisor => {
-      const times = [];
-      for (let round = 0; round < 15; ++round)
-        times.push(await answer(divisor));
-      return { seen: median(times.map(time => time.seen)), handled: median(times.map(time => time.handled ?? 0)) };
+      const times = { now: [], earlier: [] };
+      for (let round = 0; round < 15; ++round) {
+        times.now.push(await answer(url, divisor));
+        if (earlierUrl)
+          times.earlier.push(await answer(earlierUrl, divisor));
+      }
+      const of = runs => ({ seen: median(runs.map(time => time.seen)), handled: median(runs.map(time => time.handled)) });
+      return { now: of(times.now), earlier: earlierUrl ? of(times.earlier) : null };
     };
     const seven = await typical('7');
     const largest = await typical('2147483647');
-    result.answer_7_ms = seven.seen;
-    result.answer_2147483647_ms = largest.seen;
-    result.enter_7_ms = seven.handled;
-    result.enter_2147483647_ms = largest.handled;
-    result.divisor_check_ms = Math.max(0, largest.handled - seven.handled);
+    result.answer_7_ms = seven.now.seen;
+    result.answer_2147483647_ms = largest.now.seen;
+    result.enter_7_ms = seven.now.handled;
+    result.enter_2147483647_ms = largest.now.handled;
+    result.divisor_check_ms = Math.max(0, largest.now.handled - seven.now.handled);
+    if (earlierUrl)
+      result.earlier_divisor_check_ms = Math.max(0, largest.earlier.handled - seven.earlier.handled);
   } finally {
     await browser.close();
     await server.close();

@@ -6,8 +6,8 @@
 # number 1: in the page the processing of Enter less the same with the
 # divisor 7, on Linux the checker's time less its own with 7; medians)
 # against Linux.
-# Given an earlier build of the page, its download and first frame beside
-# this one's. Run by `bash scripts/web --bench`, which builds both programs:
+# Given an earlier build of the page, its download, first frame and divisor
+# check beside this one's. Run by `bash scripts/web --bench`, which builds both programs:
 #   bench/web_scale.sh [DIST [LINUX_PROGRAM [EARLIER_DIST]]]
 #   (defaults: build/web/dist, build/web-host/app/fattorita, none)
 # Needs what bench/window_scale.sh needs for the Linux program, node with
@@ -22,6 +22,7 @@ checker=$(dirname "$(dirname "$program")")/cli/fattorita-cli
 browser=$(node "$here/web_scale.js" "$dist" ${earlier:+"$earlier"})
 linux=$(BIG_DIGITS=0 bash "$here/window_scale.sh" "$program")
 echo "$linux" | sed 's/^/linux: /'
+echo "browser: $browser"
 
 python3 - "$browser" "$linux" "$checker" <<'EOF'
 import json, re, subprocess, sys, time
@@ -71,6 +72,8 @@ print(f"{'10^7 digits pasted, Enter, divisor 2: answered':52} {web_paste:9.2f}s 
       f"  target 1 s: {met(web_paste <= 1)}")
 print(f"{'  the paste':52} {browser['paste_ms'] / 1000:9.2f}s {paste:9.2f}s")
 print(f"{'  Enter to the answer':52} {browser['enter_divisor_2_ms'] / 1000:9.2f}s {enter:9.2f}s")
+earlier_check = (f"  the earlier page: {browser['earlier_divisor_check_ms']:.1f} ms,"
+                 if "earlier_divisor_check_ms" in browser else " ")
 print(f"{'divisor check of 2147483647 (less the same with 7)':52} {web_check * 1000:8.1f}ms {check * 1000:8.1f}ms"
-      f"  ratio {web_check / check:.1f}, target 3: {met(web_check <= 3 * check)}")
+      f"{earlier_check} ratio {web_check / check:.1f}, target 3: {met(web_check <= 3 * check)}")
 EOF
