@@ -22,7 +22,8 @@ constexpr ntt::Garner MakeGarner()
 {
     const Modulus m1(kPrimes[1]), m2(kPrimes[2]);
     const Residue inverse01 = m2.Inv(m2.Reduce(std::uint64_t{kPrimes[0]} * kPrimes[1]));
-    static_assert(8 * kPrimes[1] > kPrimes[0] && 3 * kPrimes[2] > kPrimes[0]);
+    static_assert(8 * kPrimes[1] > kPrimes[0] && 3 * kPrimes[2] > kPrimes[0]
+        && 9 * kPrimes[1] < 1u << 31 && 4 * kPrimes[2] < 1u << 31);
     return {kFields[1], kFields[2], 8 * kPrimes[1], 3 * kPrimes[2],
         kFields[1].In(m1.Inv(m1.Reduce(kPrimes[0]))), kFields[2].In(inverse01),
         kFields[2].In(m2.Neg(m2.Mul(m2.Reduce(kPrimes[0]), inverse01))), 0, 0};
